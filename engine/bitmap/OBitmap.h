@@ -1,0 +1,104 @@
+// Every picture of the program: 24-bit BGR pixels stored bottom-up with a guard row, in a
+// section of its own or a slice of one section that all pictures of a clip file share.
+// The layout is binding for whoever writes pixel memory: picture row r lies at memory row
+// height - 1 - r, rows stride bytes apart.
+#pragma once
+#include <cstdint>
+
+#include "engine/core/Rect.h"
+
+class OBitmap;
+
+// A block of pixel memory that pictures stand in side by side from the left.
+class DibSection {
+ public:
+  DibSection() = default;
+  ~DibSection();
+  DibSection(const DibSection&) = delete;
+  DibSection& operator=(const DibSection&) = delete;
+
+  // Allocates width x (height + 1) pixels (the extra row is the guard row) plus a spare word.
+  bool Create(int width, int height);
+  bool CreateFor(OBitmap* picture);
+  // Places the picture at nextX; false when it does not fit the section.
+  bool AddUser(OBitmap* picture);
+  bool RemoveUser(OBitmap* picture);
+
+  int nextX = 0;
+  int width = 0, height = 0;
+  void* bitmap = nullptr;  // non-null once the pixels exist (the pixel block itself)
+  int users = 0;
+  int stride = 0;
+  unsigned char* bits = nullptr;
+};
+
+// One distinct block of pixels, shared by extraOwners + 1 pictures.
+struct OBitmapData {
+  OBitmapData() = default;
+  ~OBitmapData();
+  OBitmapData(const OBitmapData&) = delete;
+  OBitmapData& operator=(const OBitmapData&) = delete;
+
+  int extraOwners = 0;
+  // One byte per pixel, 0 opaque .. 255 transparent, rows bottom-up `width` bytes apart; the
+  // buffer holds width * height + width + 1 bytes, the spare ones 255. Allocated with new[].
+  unsigned char* alpha = nullptr;
+  int width = 0, height = 0;
+  int dibX = 0, dibY = 0;
+  DibSection* dib = nullptr;
+};
+
+// The text style record; renderers copy theirs into currentFontInfo before drawing.
+struct OFontInfo {
+  int textColour = 0;          // 0xRRGGBB
+  int backColour = 0xFFFFFF;   // the cell is filled with it
+  int flags = 0;               // 1 bold, 2 italic, 4 underline
+  int charSet = 1;
+  int pointSize = 10;
+  char faceName[32] = "Arial";
+};
+
+extern OFontInfo currentFontInfo;
+void InitTextGlobals();
+
+class OBitmap {
+ public:
+  OBitmap();
+  OBitmap(int width, int height, DibSection* shared = nullptr);
+  OBitmap(const OBitmap& source);
+  OBitmap& operator=(const OBitmap&) = delete;
+  virtual ~OBitmap();
+
+  void Reset();
+  bool Create(int width, int height, int fillColour = -1, DibSection* shared = nullptr);
+  void Fill(const RECT* area = nullptr);
+  void SetColourKey(int colour);
+  void Blit(const OBitmap* source, int x, int y, const RECT* sourceArea = nullptr);
+  void BlitSubPixel(const OBitmap* source, double x, double y, const RECT* sourceArea = nullptr);
+  void DrawText(const char* text, int x, int y);
+  bool MeasureText(const char* text, int* width, int* height);
+  bool Share(const OBitmap* source);
+  void FreeAlpha();
+  // First byte of the picture's bottom row; null when the picture has no pixels.
+  unsigned char* Pixels() const;
+  int Stride() const { return data->dib ? data->dib->stride : 0; }
+  int Width() const { return data->width; }
+  int Height() const { return data->height; }
+
+  bool OpenDc();
+  void CloseDc();
+  bool SelectFont();
+  void ReleaseFont();
+
+  int offsetX = 0, offsetY = 0;
+  unsigned char failed = 0;
+  int fillColour = 0xFFFFFF;
+  int level = 0;
+  OBitmapData* data = nullptr;
+  int action = 0, actionParam1 = 0, actionParam2 = 0;
+  void* savedObject = nullptr;
+  int colourKey = -1;
+
+ private:
+  void Release();
+};

@@ -1,0 +1,25 @@
+#!/usr/bin/env bash
+# Builds and runs the whole suite: a plain build, a build under AddressSanitizer and
+# UndefinedBehaviorSanitizer, short bounded fuzzing runs, and prints the benchmark figures.
+# VORTALINE_QUICK=1 runs the plain build only.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+"$top/scripts/setup.sh"
+jobs=$(nproc)
+
+cmake -S "$top" -B "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake --build "$top/build/test" -j"$jobs"
+(cd "$top/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
+[ "${VORTALINE_QUICK:-0}" = 1 ] && exit 0
+
+cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVORTALINE_SANITIZE=ON -DVORTALINE_BENCH=OFF >/dev/null
+cmake --build "$top/build/asan" -j"$jobs"
+(cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  ctest --output-on-failure -j"$jobs" --timeout 600)
+
+"$top/scripts/fuzz.sh"
+
+for b in "$top"/build/test/bench/*/bench_*; do
+  [ -x "$b" ] && "$b" --benchmark_min_time=0.2
+done
+echo "All tests passed."
