@@ -1,0 +1,65 @@
+// The real backend: an SDL2 window with a persistent framebuffer, events translated to
+// virtual-key numbers and Windows-1252 characters, full screen as a scaled desktop.
+#pragma once
+#include <SDL.h>
+#include <sys/types.h>
+
+#include <deque>
+#include <vector>
+
+#include "engine/platform/Platform.h"
+
+namespace platform {
+
+class SdlPlatform : public Platform {
+ public:
+  SdlPlatform() = default;
+  ~SdlPlatform() override;
+
+  bool Init() override;
+  bool CreateWindow(const char* title, int width, int height, int backgroundColour) override;
+  void ShowWindow() override;
+  void SetWindowRect(int x, int y, int width, int height) override;
+  void Minimise() override;
+  void Restore() override;
+  void DestroyWindow() override;
+  uint32_t NowMs() override;
+  bool PollEvent(Event& event) override;
+  void WaitForEvent(int timeoutMs) override;
+  int Modifiers() override;
+  void CursorClientPos(int& x, int& y) override;
+  void DesktopSize(int& width, int& height) override;
+  bool Present(const uint8_t* bottomRow, int stride, int pictureWidth, int pictureHeight, int srcLeft,
+               int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) override;
+  bool EnterFullScreen() override;
+  void LeaveFullScreen() override;
+  bool ClipboardText(std::string& out) override;
+  void MessageBox(const char* caption, const char* text) override;
+  bool OpenUrl(const char* url) override;
+
+  // Copies the shown framebuffer (0xRRGGBB, top row first); for the smoke test.
+  bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
+
+ private:
+  void Pump();
+  void Translate(const SDL_Event& sdl);
+  void Queue(const Event& event);
+  void Flush();
+  void ResizeFramebuffer(int width, int height);
+  void ReapChildren();
+
+  bool initialised = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int fbWidth = 0, fbHeight = 0;
+  std::vector<uint32_t> framebuffer;  // 0x00RRGGBB, top row first
+  bool dirty = false;
+  bool isFullScreen = false;
+  int background = 0;
+  int placedX = 0, placedY = 0;  // our own record of where the window stands
+  std::deque<Event> queue;
+  std::vector<pid_t> children;
+};
+
+}  // namespace platform

@@ -1,0 +1,257 @@
+#include "engine/window/OWindow.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "engine/bitmap/OBitmap.h"
+
+namespace {
+// The window that FatalExit leaves full screen for; the program has one.
+OWindow* liveWindow = nullptr;
+}
+
+OWindow::OWindow() = default;
+
+OWindow::~OWindow() {
+  for (OControl* control : controls) delete control;
+  if (liveWindow == this) liveWindow = nullptr;
+}
+
+void OWindow::OnCloseRequest() {
+  closeDirectly = 1;
+  Close();
+}
+
+void OWindow::SetRestored(bool restore) {
+  if (!backend || destroyed) return;
+  if (restore)
+    backend->Restore();
+  else
+    backend->Minimise();
+}
+
+bool OWindow::Create(const char* titleText, const char* /*className*/, int width, int height, int command) {
+  if (width) clientWidth = width;
+  if (height) clientHeight = height;
+  showCommand = command;
+  backend = &platform::Current();
+  if (!backend->Init()) {
+    backend->MessageBox("Error", "Can't register window class");
+    return false;
+  }
+  if (!backend->CreateWindow(titleText, clientWidth ? clientWidth : 800, clientHeight ? clientHeight : 600,
+                             backgroundColour)) {
+    backend->MessageBox("Error", "Can't create window");
+    return false;
+  }
+  created = true;
+  destroyed = false;
+  liveWindow = this;
+  std::snprintf(title, sizeof title, "%s", titleText ? titleText : "");
+  if (!OnCreate()) {
+    OnDestroy();
+    DestroyWindow();
+    return false;
+  }
+  return true;
+}
+
+void OWindow::Show() {
+  if (backend && !destroyed) backend->ShowWindow();
+}
+
+int OWindow::Run() {
+  if (!backend || !created) return 0;
+  lastTickTime = backend->NowMs();
+  while (!destroyed) {
+    platform::Event event;
+    if (backend->PollEvent(event)) {
+      HandleEvent(event);
+      continue;
+    }
+    backend->WaitForEvent(frameInterval);
+    uint32_t now = backend->NowMs();
+    int32_t elapsed = static_cast<int32_t>(now - lastTickTime);
+    if (elapsed >= frameInterval) {
+      lastTickTime = now;
+      OnTick(elapsed);
+    }
+  }
+  OnDestroy();
+  return 0;
+}
+
+void OWindow::SetPosition(int x, int y, int width, int height) {
+  if (fullScreen) return;
+  windowX = x;
+  windowY = y;
+  if (width) clientWidth = width;
+  if (height) clientHeight = height;
+  if (backend && !destroyed) backend->SetWindowRect(windowX, windowY, clientWidth, clientHeight);
+}
+
+void OWindow::Close() {
+  if (closeDirectly)
+    DestroyWindow();
+  else
+    OnCloseRequest();
+}
+
+void OWindow::DestroyWindow() {
+  if (destroyed) return;
+  destroyed = true;
+  if (backend) {
+    if (fullScreen) backend->LeaveFullScreen();
+    backend->DestroyWindow();
+  }
+  fullScreen = 0;
+}
+
+void OWindow::GetMousePos(int& x, int& y) {
+  x = y = 0;
+  if (backend) backend->CursorClientPos(x, y);
+}
+
+void OWindow::GetScreenSize(int& width, int& height) {
+  width = height = 0;
+  if (backend) backend->DesktopSize(width, height);
+}
+
+int OWindow::GetModifiers() { return backend ? backend->Modifiers() & 7 : 0; }
+
+bool OWindow::ReadClipboard(std::string& out, int count) {
+  std::string text;
+  if (!backend || !backend->ClipboardText(text)) return false;
+  size_t end = text.find('\0');
+  if (end != std::string::npos) text.resize(end);
+  if (count >= 0 && text.size() > static_cast<size_t>(count)) text.resize(static_cast<size_t>(count));
+  out = text;
+  return true;
+}
+
+int OWindow::BlitBitmap(OBitmap* picture, int x, int y, const RECT* source) {
+  if (!picture || !backend || destroyed) return 0;
+  const unsigned char* bits = picture->Pixels();
+  if (!bits) return 0;
+  int left = 0, top = 0, width = picture->Width(), height = picture->Height();
+  if (source) {
+    left = source->left;
+    top = source->top;
+    width = std::abs(source->right - source->left);
+    height = std::abs(source->bottom - source->top);
+  }
+  return backend->Present(bits, picture->Stride(), picture->Width(), picture->Height(), left, top, width, height,
+                          x, y)
+             ? 1
+             : 0;
+}
+
+bool OWindow::EnterFullScreen() {
+  if (fullScreen) return true;
+  if (!backend || destroyed) return false;
+  // A failed switch leaves the window as it was; nothing half-made stays behind.
+  if (!backend->EnterFullScreen()) return false;
+  fullScreen = 1;
+  return true;
+}
+
+bool OWindow::LeaveFullScreen() {
+  bool wasFull = fullScreen;
+  fullScreen = 0;
+  if (backend && !destroyed) {
+    if (wasFull) backend->LeaveFullScreen();
+    backend->SetWindowRect(windowX, windowY, clientWidth, clientHeight);
+  }
+  return true;
+}
+
+void OWindow::HandleEvent(const platform::Event& event) {
+  using platform::Event;
+  if (destroyed) return;
+  // Mouse coordinates travel as unsigned 16-bit words, as the screens have always received them.
+  const int x = event.x & 0xFFFF;
+  const int y = event.y & 0xFFFF;
+  switch (event.type) {
+    case Event::Size:
+      // Re-placing the window is meaningless while it covers the display.
+      if (restorePending && event.w > 0 && event.h > 0 && !fullScreen) {
+        backend->SetWindowRect(windowX, windowY, clientWidth, clientHeight);
+        restorePending = 0;
+      }
+      OnSize();
+      break;
+    case Event::Activate:
+      restorePending = 1;
+      OnActivate();
+      break;
+    case Event::Paint:
+      ownDc = 0;
+      OnPaint();
+      ownDc = 1;
+      break;
+    case Event::Shown:
+      OnPaint();
+      break;
+    case Event::KeyDown:
+      OnKeyDown(event.vk, GetModifiers());
+      break;
+    case Event::KeyUp:
+      OnKeyUp(event.vk, GetModifiers());
+      break;
+    case Event::Char:
+      OnChar(static_cast<signed char>(event.ch), GetModifiers());
+      break;
+    case Event::SysKeyDown:
+      if (event.vk == VK_F4)
+        Close();
+      else if (event.vk == VK_MENU)
+        OnKeyDown(VK_MENU, GetModifiers());
+      break;
+    case Event::SysKeyUp:
+      if (event.vk == VK_MENU) OnKeyUp(VK_MENU, GetModifiers());
+      break;
+    case Event::MouseMove:
+      OnMouseMove(x, y);
+      break;
+    case Event::LButtonDown:
+      OnLButtonDown(x, y);
+      break;
+    case Event::LButtonUp:
+      OnLButtonUp(x, y);
+      break;
+    case Event::LButtonDblClk:
+      OnLButtonDblClk(x, y);
+      break;
+    case Event::RButtonDown:
+      OnRButtonDown(x, y);
+      break;
+    case Event::RButtonUp:
+      OnRButtonUp(x, y);
+      break;
+    case Event::CloseRequest:
+      // The desktop's close goes straight through, as the window's default handling did.
+      DestroyWindow();
+      break;
+  }
+}
+
+void ReportError(const char* format, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(text, sizeof text, format, args);
+  va_end(args);
+  std::fprintf(stderr, "%s\n", text);
+  platform::Current().MessageBox("", text);
+}
+
+void ShellOpen(const char* target) {
+  if (platform::IsWebAddress(target)) platform::Current().OpenUrl(target);
+}
+
+void FatalExit(int code) {
+  if (liveWindow && liveWindow->fullScreen) liveWindow->LeaveFullScreen();
+  std::exit(code);
+}
