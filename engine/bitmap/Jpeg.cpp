@@ -1,0 +1,218 @@
+// JPEG decoding through libjpeg's IJG interface with the program's own data source (a memory
+// block or an open file through one 4096-byte buffer) and an error exit that returns to the loader.
+#include "engine/bitmap/Jpeg.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include <jpeglib.h>
+#include <jerror.h>
+
+#include "engine/bitmap/OBitmap.h"
+#include "engine/core/DataFiles.h"
+
+namespace {
+
+constexpr int kBufferSize = 4096;
+// Largest picture accepted: far beyond any picture of the program, small enough that a damaged
+// header cannot make the loader ask for gigabytes.
+constexpr unsigned kMaxSide = 8192;
+constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
+
+// The data source handed to the library; the library's record comes first.
+struct OJpegSource {
+  jpeg_source_mgr manager;
+  FILE* file;
+  JOCTET buffer[kBufferSize];
+  boolean startOfFile;
+  int blockSize;  // 0 selects file mode
+  const unsigned char* block;
+  int blockPosition;
+};
+
+struct JpegErrorManager {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+};
+
+// Everything one decode needs, kept in memory so nothing lives in registers across the jump.
+struct JpegSession {
+  jpeg_decompress_struct decoder;
+  JpegErrorManager errors;
+  OBitmap* picture;
+  DibSection* shared;
+  FILE* file;
+  const unsigned char* block;
+  int size;
+};
+
+void JpegSourceInit(j_decompress_ptr decoder) {
+  reinterpret_cast<OJpegSource*>(decoder->src)->startOfFile = TRUE;
+}
+
+boolean JpegSourceFill(j_decompress_ptr decoder) {
+  OJpegSource* source = reinterpret_cast<OJpegSource*>(decoder->src);
+  size_t count = 0;
+  if (source->blockSize != 0) {
+    int left = source->blockSize - source->blockPosition;
+    count = static_cast<size_t>(left < kBufferSize ? (left > 0 ? left : 0) : kBufferSize);
+    if (count) std::memcpy(source->buffer, source->block + source->blockPosition, count);
+    source->blockPosition += static_cast<int>(count);
+  } else if (source->file) {
+    count = std::fread(source->buffer, 1, kBufferSize, source->file);
+  }
+  if (count == 0) {
+    if (source->startOfFile) ERREXIT(decoder, JERR_INPUT_EMPTY);
+    // Data that ends early: an end-of-image marker lets the library finish the picture.
+    WARNMS(decoder, JWRN_JPEG_EOF);
+    source->buffer[0] = 0xFF;
+    source->buffer[1] = JPEG_EOI;
+    count = 2;
+  }
+  source->manager.next_input_byte = source->buffer;
+  source->manager.bytes_in_buffer = count;
+  source->startOfFile = FALSE;
+  return TRUE;
+}
+
+void JpegSourceSkip(j_decompress_ptr decoder, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr* manager = decoder->src;
+  while (count > static_cast<long>(manager->bytes_in_buffer)) {
+    count -= static_cast<long>(manager->bytes_in_buffer);
+    JpegSourceFill(decoder);
+  }
+  manager->next_input_byte += count;
+  manager->bytes_in_buffer -= static_cast<size_t>(count);
+}
+
+void JpegSourceTerm(j_decompress_ptr) {}
+
+OJpegSource* InstallSource(j_decompress_ptr decoder) {
+  if (!decoder->src) {
+    decoder->src = static_cast<jpeg_source_mgr*>((*decoder->mem->alloc_small)(
+        reinterpret_cast<j_common_ptr>(decoder), JPOOL_PERMANENT, sizeof(OJpegSource)));
+  }
+  OJpegSource* source = reinterpret_cast<OJpegSource*>(decoder->src);
+  source->manager.init_source = JpegSourceInit;
+  source->manager.fill_input_buffer = JpegSourceFill;
+  source->manager.skip_input_data = JpegSourceSkip;
+  source->manager.resync_to_restart = jpeg_resync_to_restart;
+  source->manager.term_source = JpegSourceTerm;
+  source->manager.next_input_byte = nullptr;
+  source->manager.bytes_in_buffer = 0;
+  source->blockPosition = 0;
+  return source;
+}
+
+void JpegFileSource(j_decompress_ptr decoder, FILE* file) {
+  OJpegSource* source = InstallSource(decoder);
+  source->file = file;
+  source->blockSize = 0;
+  source->block = nullptr;
+}
+
+void JpegMemorySource(j_decompress_ptr decoder, const void* block, int size) {
+  OJpegSource* source = InstallSource(decoder);
+  source->file = nullptr;
+  source->blockSize = size;
+  source->block = static_cast<const unsigned char*>(block);
+}
+
+// The windowed program shows none of the library's messages.
+void JpegSilentMessage(j_common_ptr) {}
+
+[[noreturn]] void JpegErrorExit(j_common_ptr decoder) {
+  (*decoder->err->output_message)(decoder);
+  std::longjmp(reinterpret_cast<JpegErrorManager*>(decoder->err)->jump, 1);
+}
+
+// The decode proper; a library error leaves it through the jump in Decode.
+bool Run(JpegSession* session) {
+  jpeg_decompress_struct* decoder = &session->decoder;
+  jpeg_create_decompress(decoder);
+  if (session->file)
+    JpegFileSource(decoder, session->file);
+  else
+    JpegMemorySource(decoder, session->block, session->size);
+  jpeg_read_header(decoder, TRUE);
+  if (decoder->image_width > kMaxSide || decoder->image_height > kMaxSide ||
+      static_cast<unsigned long long>(decoder->image_width) * decoder->image_height > kMaxPixels) {
+    jpeg_destroy_decompress(decoder);
+    return false;
+  }
+  // Grey pictures come out as RGB; four-component ones cannot and fail in the library.
+  decoder->out_color_space = JCS_RGB;
+  jpeg_start_decompress(decoder);
+  if (decoder->output_components != 3) {
+    jpeg_destroy_decompress(decoder);
+    return false;
+  }
+  OBitmap* picture = session->picture;
+  int width = static_cast<int>(decoder->output_width);
+  int height = static_cast<int>(decoder->output_height);
+  if (picture->Width() != width || picture->Height() != height || !picture->Pixels()) {
+    if (!picture->Create(width, height, -1, session->shared)) {
+      jpeg_destroy_decompress(decoder);
+      return false;
+    }
+  }
+  JSAMPARRAY row = (*decoder->mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(decoder),
+                                                 JPOOL_IMAGE, decoder->output_width * 3, 1);
+  unsigned char* pixels = picture->Pixels();
+  int stride = picture->Stride();
+  while (decoder->output_scanline < decoder->output_height) {
+    int k = static_cast<int>(decoder->output_scanline);
+    if (jpeg_read_scanlines(decoder, row, 1) != 1) break;
+    const unsigned char* in = row[0];
+    unsigned char* out = pixels + static_cast<size_t>(height - 1 - k) * stride;
+    for (int i = 0; i < width; ++i, in += 3, out += 3) {
+      out[0] = in[2];
+      out[1] = in[1];
+      out[2] = in[0];
+    }
+  }
+  jpeg_finish_decompress(decoder);
+  jpeg_destroy_decompress(decoder);
+  return true;
+}
+
+bool Decode(JpegSession* session) {
+  session->decoder.err = jpeg_std_error(&session->errors.manager);
+  session->errors.manager.error_exit = JpegErrorExit;
+  session->errors.manager.output_message = JpegSilentMessage;
+  if (setjmp(session->errors.jump)) {
+    jpeg_destroy_decompress(&session->decoder);
+    return false;
+  }
+  return Run(session);
+}
+
+}  // namespace
+
+bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared) {
+  // An empty block is empty input: nothing to decode.
+  if (!picture || !data || size <= 0) return false;
+  JpegSession session;
+  std::memset(&session, 0, sizeof session);
+  session.picture = picture;
+  session.shared = shared;
+  session.block = static_cast<const unsigned char*>(data);
+  session.size = size;
+  return Decode(&session);
+}
+
+bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared) {
+  if (!picture || !path) return false;
+  FILE* file = vortaline::OpenDataFile(path, "rb");
+  if (!file) return false;
+  JpegSession session;
+  std::memset(&session, 0, sizeof session);
+  session.picture = picture;
+  session.shared = shared;
+  session.file = file;
+  bool loaded = Decode(&session);
+  std::fclose(file);
+  return loaded;
+}

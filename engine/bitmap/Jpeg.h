@@ -1,0 +1,16 @@
+// JPEG pictures decoded into an OBitmap: the deciphered JPEG data of clip-file pictures and the
+// picture files of the help text. Decoding is libjpeg's; any fault in the data gives false.
+#pragma once
+
+class OBitmap;
+class DibSection;
+
+// Decodes size bytes at data into picture. When the JPEG's size differs from the picture's (or
+// the picture has no pixels) the picture is made again at the JPEG's size, in shared when given.
+// False for empty or damaged data, a picture that cannot be made, or a JPEG that is not a
+// colour or grey picture.
+bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared = nullptr);
+
+// As LoadJpegMemory, reading the data file at path; false (picture untouched) when it cannot
+// be opened.
+bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared = nullptr);

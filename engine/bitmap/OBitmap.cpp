@@ -1,0 +1,443 @@
+// Pictures, their shared pixel stores and the blits that compose a screen. The pixel loops
+// work on the store directly: the mode is chosen once per call, rows advance by strides.
+#include "engine/bitmap/OBitmap.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <new>
+
+#include "engine/bitmap/TextRenderer.h"
+
+namespace {
+
+// A section larger than this is refused: no picture of the program comes near it, and a
+// damaged file must not be able to ask for gigabytes.
+constexpr long long kMaxSectionBytes = 256LL * 1024 * 1024;
+
+inline int ReadColour(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+
+inline void WriteColour(unsigned char* p, int colour) {
+  p[0] = static_cast<unsigned char>(colour);
+  p[1] = static_cast<unsigned char>(colour >> 8);
+  p[2] = static_cast<unsigned char>(colour >> 16);
+}
+
+// d := s + floor((d - s) * a / 256); the result lies between s and d.
+inline unsigned char BlendByte(int s, int d, unsigned a) {
+  return static_cast<unsigned char>(s + (((d - s) * static_cast<int>(a)) >> 8));
+}
+
+inline void BlendPixel(const unsigned char* s, unsigned char* d, unsigned a) {
+  d[0] = BlendByte(s[0], d[0], a);
+  d[1] = BlendByte(s[1], d[1], a);
+  d[2] = BlendByte(s[2], d[2], a);
+}
+
+// The part of a source that lands inside a destination: picture rows and columns, inclusive.
+struct BlitArea {
+  int destLeft, destTop, destRight, destBottom;
+  int sourceX, sourceY;  // source picture point of (destLeft, destTop)
+};
+
+bool ClipBlit(int sw, int sh, int dw, int dh, long long x, long long y, const RECT* area,
+              BlitArea& out) {
+  long long left = 0, top = 0, right = sw - 1, bottom = sh - 1;
+  if (area) {
+    left = std::max(area->left, 0);
+    right = std::min(sw - 1, area->right - 1);
+    top = std::max(area->top, 0);
+    bottom = std::min(sh - 1, area->bottom - 1);
+  }
+  if (right < left || bottom < top) return false;
+  long long dl = std::max(x + left, 0LL), dr = std::min(x + right, dw - 1LL);
+  long long dt = std::max(y + top, 0LL), db = std::min(y + bottom, dh - 1LL);
+  if (dr < dl || db < dt) return false;
+  out.destLeft = static_cast<int>(dl);
+  out.destRight = static_cast<int>(dr);
+  out.destTop = static_cast<int>(dt);
+  out.destBottom = static_cast<int>(db);
+  out.sourceX = static_cast<int>(dl - x);
+  out.sourceY = static_cast<int>(dt - y);
+  return true;
+}
+
+// Splits a sub-pixel coordinate: ic + fc == c, 0 <= fc <= 1, and a negative whole coordinate
+// gives fc == 1 (the engine has always split them that way).
+void SplitCoordinate(double c, int& ic, double& fc) {
+  if (c < 0) c -= 1;
+  ic = static_cast<int>(c);
+  fc = c - ic + (c < 0 ? 1 : 0);
+}
+
+}  // namespace
+
+OFontInfo currentFontInfo;
+
+void InitTextGlobals() {
+  currentFontInfo = OFontInfo();
+  currentFontInfo.textColour = 0;
+  currentFontInfo.backColour = 0xFFFFFF;
+  currentFontInfo.flags = 0;
+  currentFontInfo.charSet = 1;
+  currentFontInfo.pointSize = 10;
+  std::strcpy(currentFontInfo.faceName, "Arial");
+}
+
+namespace {
+// The style holds its defaults before main runs, whatever ran first.
+const bool textGlobalsReady = (InitTextGlobals(), true);
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// DibSection
+
+DibSection::~DibSection() {
+  delete[] bits;
+  bits = nullptr;
+  bitmap = nullptr;
+}
+
+bool DibSection::Create(int newWidth, int newHeight) {
+  width = newWidth;
+  height = newHeight;
+  if (newWidth <= 0 || newHeight <= 0) return false;
+  long long rowBytes = ((static_cast<long long>(newWidth) * 24 + 31) & ~31LL) / 8;
+  long long total = (static_cast<long long>(newHeight) + 1) * rowBytes + 4;  // guard row, spare word
+  if (total > kMaxSectionBytes) return false;
+  unsigned char* memory = new (std::nothrow) unsigned char[static_cast<size_t>(total)]();
+  if (!memory) return false;
+  delete[] bits;
+  bits = memory;
+  bitmap = memory;
+  stride = static_cast<int>(rowBytes);
+  return true;
+}
+
+bool DibSection::CreateFor(OBitmap* picture) {
+  return Create(picture->data->width, picture->data->height);
+}
+
+bool DibSection::AddUser(OBitmap* picture) {
+  OBitmapData* record = picture->data;
+  // A picture that would not fit beside the ones already placed would write over the end of
+  // every row; it is refused and its Create fails.
+  if (record->width < 0 || record->height < 0 || record->height > height ||
+      static_cast<long long>(nextX) + record->width > width)
+    return false;
+  record->dibX = nextX;
+  nextX += record->width;
+  ++users;
+  return true;
+}
+
+bool DibSection::RemoveUser(OBitmap*) {
+  --users;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBitmapData
+
+OBitmapData::~OBitmapData() {
+  delete[] alpha;
+  if (dib && dib->users <= 0) delete dib;
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBitmap: life time and sharing
+
+OBitmap::OBitmap() { Reset(); }
+
+OBitmap::OBitmap(int width, int height, DibSection* shared) {
+  Reset();
+  if (!Create(width, height, -1, shared)) failed = 1;
+}
+
+OBitmap::OBitmap(const OBitmap& source) {
+  Reset();
+  Share(&source);
+}
+
+OBitmap::~OBitmap() {
+  ReleaseFont();
+  Release();
+}
+
+void OBitmap::Release() {
+  if (!data) return;
+  if (data->extraOwners > 0) {
+    --data->extraOwners;
+  } else {
+    if (data->dib && data->dib->bitmap) data->dib->RemoveUser(this);
+    FreeAlpha();
+    delete data;
+  }
+  data = nullptr;
+}
+
+void OBitmap::Reset() {
+  Release();
+  data = new OBitmapData();
+  offsetX = offsetY = 0;
+  action = actionParam1 = actionParam2 = 0;
+  fillColour = 0xFFFFFF;
+  colourKey = -1;
+  level = 0;
+  savedObject = nullptr;
+}
+
+bool OBitmap::Create(int width, int height, int newFillColour, DibSection* shared) {
+  Release();
+  data = new OBitmapData();
+  data->width = width;
+  data->height = height;
+  DibSection* section = shared;
+  if (!section) {
+    section = new DibSection();
+    section->CreateFor(this);  // judged below: a section without memory fails the picture
+  }
+  if (!section->bits || !section->AddUser(this)) {
+    if (!shared) delete section;
+    failed = 1;
+    return false;
+  }
+  data->dib = section;
+  failed = 0;
+  if (newFillColour != -1) fillColour = newFillColour;
+  Fill(nullptr);
+  return true;
+}
+
+bool OBitmap::Share(const OBitmap* source) {
+  if (!source) return false;
+  if (source != this && source->data != data) {
+    Release();
+    data = source->data;
+    ++data->extraOwners;
+  }
+  level = source->level;
+  colourKey = source->colourKey;
+  offsetX = source->offsetX;
+  offsetY = source->offsetY;
+  return true;
+}
+
+void OBitmap::FreeAlpha() {
+  if (!data) return;
+  delete[] data->alpha;
+  data->alpha = nullptr;
+}
+
+unsigned char* OBitmap::Pixels() const {
+  if (!data || !data->dib || !data->dib->bits) return nullptr;
+  return data->dib->bits + static_cast<size_t>(data->dibX) * 3 +
+         static_cast<size_t>(data->dibY) * data->dib->stride;
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBitmap: filling and the colour key
+
+void OBitmap::Fill(const RECT* area) {
+  unsigned char* pixels = Pixels();
+  int w = data->width, h = data->height;
+  if (!pixels || w <= 0 || h <= 0) return;
+  int left = 0, top = 0, right = w - 1, bottom = h - 1;
+  if (area) {
+    left = std::max(area->left, 0);
+    right = std::min(w - 1, area->right - 1);
+    top = std::max(area->top, 0);
+    bottom = std::min(h - 1, area->bottom - 1);
+  }
+  if (right < left || bottom < top) return;
+  unsigned char b = static_cast<unsigned char>(fillColour);
+  unsigned char g = static_cast<unsigned char>(fillColour >> 8);
+  unsigned char r = static_cast<unsigned char>(fillColour >> 16);
+  int stride = Stride();
+  for (int row = top; row <= bottom; ++row) {
+    unsigned char* p = pixels + static_cast<size_t>(h - 1 - row) * stride + left * 3;
+    for (int x = left; x <= right; ++x, p += 3) {
+      p[0] = b;
+      p[1] = g;
+      p[2] = r;
+    }
+  }
+}
+
+void OBitmap::SetColourKey(int colour) {
+  if (colour != -1) {
+    colourKey = colour;
+    return;
+  }
+  const unsigned char* pixels = Pixels();
+  if (!pixels || data->width <= 0 || data->height <= 0) return;  // no top-left pixel to take
+  colourKey = ReadColour(pixels + static_cast<size_t>(data->height - 1) * Stride());
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBitmap: blits
+
+void OBitmap::Blit(const OBitmap* source, int x, int y, const RECT* sourceArea) {
+  if (!source) return;
+  int dw = data->width, dh = data->height;
+  if (x >= dw || y >= dh) return;
+  unsigned char* destPixels = Pixels();
+  const unsigned char* sourcePixels = source->Pixels();
+  if (!destPixels || !sourcePixels) return;
+  const OBitmapData* src = source->data;
+  int sw = src->width, sh = src->height;
+  BlitArea area;
+  if (!ClipBlit(sw, sh, dw, dh, x, y, sourceArea, area)) return;
+
+  const int destStride = Stride(), sourceStride = source->Stride();
+  const int columns = area.destRight - area.destLeft + 1;
+  const int key = source->colourKey;
+  const unsigned level = static_cast<unsigned>(source->level);
+  const int silhouette = fillColour;
+  const unsigned char* alpha = src->alpha;
+
+  // Memory rows bottom-up: the bottom destination row first.
+  for (int row = area.destBottom; row >= area.destTop; --row) {
+    int sourceRow = area.sourceY + (row - area.destTop);
+    unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + area.destLeft * 3;
+    const unsigned char* s =
+        sourcePixels + static_cast<size_t>(sh - 1 - sourceRow) * sourceStride + area.sourceX * 3;
+    if (alpha) {
+      const unsigned char* a = alpha + static_cast<size_t>(sh - 1 - sourceRow) * sw + area.sourceX;
+      for (int i = 0; i < columns; ++i, s += 3, d += 3) {
+        unsigned weight = a[i] + level;
+        if (weight == 0) {
+          d[0] = s[0];
+          d[1] = s[1];
+          d[2] = s[2];
+        } else if (weight < 255) {
+          BlendPixel(s, d, weight);
+        }
+      }
+    } else if (level == 0) {
+      for (int i = 0; i < columns; ++i, s += 3, d += 3)
+        if (ReadColour(s) != key) {
+          d[0] = s[0];
+          d[1] = s[1];
+          d[2] = s[2];
+        }
+    } else if (level <= 255) {
+      for (int i = 0; i < columns; ++i, s += 3, d += 3)
+        if (ReadColour(s) != key) BlendPixel(s, d, level);
+    } else {
+      for (int i = 0; i < columns; ++i, s += 3, d += 3)
+        if (ReadColour(s) != key) WriteColour(d, silhouette);
+    }
+  }
+}
+
+// Bilinear blit at a fractional position. Destination pixel (dx, dy) samples the source at
+// (dx - x, dy - y): the pixel and its left neighbour with weights 1 - fx and fx, the pixel and
+// the row above with weights 1 - fy and fy. Samples left of the picture count as transparent;
+// the row above the top row is the guard row, transparent in the alpha map's spare bytes.
+void OBitmap::BlitSubPixel(const OBitmap* source, double x, double y, const RECT* sourceArea) {
+  if (!source || !source->data->alpha) return;
+  int dw = data->width, dh = data->height;
+  double lowX = x < 0 ? x - 1 : x, lowY = y < 0 ? y - 1 : y;
+  // Written so that NaN fails too; far-off positions would not survive the integer split.
+  if (!(lowX < dw) || !(lowY < dh) || lowX < -2e9 || lowY < -2e9) return;
+  unsigned char* destPixels = Pixels();
+  const unsigned char* sourcePixels = source->Pixels();
+  if (!destPixels || !sourcePixels) return;
+  int ix, iy;
+  double fx, fy;
+  SplitCoordinate(x, ix, fx);
+  SplitCoordinate(y, iy, fy);
+  const OBitmapData* src = source->data;
+  int sw = src->width, sh = src->height;
+  BlitArea area;
+  if (!ClipBlit(sw, sh, dw, dh, ix, iy, sourceArea, area)) return;
+
+  const unsigned w00 = static_cast<unsigned>((1 - fx) * (1 - fy) * 256);  // (sx, sy)
+  const unsigned w10 = static_cast<unsigned>(fx * (1 - fy) * 256);        // (sx - 1, sy)
+  const unsigned w01 = static_cast<unsigned>((1 - fx) * fy * 256);        // (sx, sy - 1)
+  const unsigned w11 = static_cast<unsigned>(fx * fy * 256);              // (sx - 1, sy - 1)
+  const int destStride = Stride(), sourceStride = source->Stride();
+  const unsigned level = static_cast<unsigned>(source->level);
+  static const unsigned char kClear[3] = {0, 0, 0};
+
+  for (int row = area.destBottom; row >= area.destTop; --row) {
+    int sy = area.sourceY + (row - area.destTop);
+    // Memory row of sy and of the row above it (sy - 1 is one memory row further up).
+    size_t memoryRow = static_cast<size_t>(sh - 1 - sy);
+    const unsigned char* s0 = sourcePixels + memoryRow * sourceStride;
+    const unsigned char* s1 = s0 + sourceStride;
+    const unsigned char* a0 = src->alpha + memoryRow * sw;
+    const unsigned char* a1 = a0 + sw;
+    unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + area.destLeft * 3;
+    for (int dx = area.destLeft; dx <= area.destRight; ++dx, d += 3) {
+      int sx = area.sourceX + (dx - area.destLeft);
+      const unsigned char* p00 = s0 + sx * 3;
+      const unsigned char* p01 = s1 + sx * 3;
+      unsigned alpha00 = a0[sx], alpha01 = a1[sx];
+      const unsigned char *p10 = kClear, *p11 = kClear;
+      unsigned alpha10 = 255, alpha11 = 255;
+      if (sx > 0) {
+        p10 = p00 - 3;
+        p11 = p01 - 3;
+        alpha10 = a0[sx - 1];
+        alpha11 = a1[sx - 1];
+      }
+      unsigned char colour[3];
+      for (int c = 0; c < 3; ++c)
+        colour[c] = static_cast<unsigned char>(
+            (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) >> 8);
+      unsigned alpha = ((alpha00 * w00 + alpha10 * w10 + alpha01 * w01 + alpha11 * w11) >> 8) & 0xFF;
+      unsigned weight = alpha + level;
+      if (weight == 0) {
+        d[0] = colour[0];
+        d[1] = colour[1];
+        d[2] = colour[2];
+      } else if (weight < 255) {
+        BlendPixel(colour, d, weight);
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// OBitmap: text with currentFontInfo. There is no device context here: "opening" checks that
+// the picture has pixels and "selecting" the font finds the face, so the outcomes match.
+
+bool OBitmap::OpenDc() { return Pixels() != nullptr; }
+
+void OBitmap::CloseDc() { savedObject = nullptr; }
+
+bool OBitmap::SelectFont() { return vortaline::TextRenderer::Instance().HasFace(currentFontInfo); }
+
+void OBitmap::ReleaseFont() {}
+
+void OBitmap::DrawText(const char* text, int x, int y) {
+  if (!OpenDc()) return;
+  if (SelectFont()) {
+    vortaline::TextTarget target;
+    target.bottomRow = Pixels();
+    target.stride = Stride();
+    target.width = data->width;
+    target.height = data->height;
+    vortaline::TextRenderer::Instance().Draw(currentFontInfo, text, x, y, target);
+    ReleaseFont();
+  }
+  CloseDc();
+}
+
+bool OBitmap::MeasureText(const char* text, int* width, int* height) {
+  if (!OpenDc()) return false;
+  bool measured = false;
+  if (SelectFont()) {
+    int w = 0, h = 0;
+    measured = vortaline::TextRenderer::Instance().Measure(currentFontInfo, text, &w, &h);
+    if (measured) {
+      if (width) *width = w;
+      if (height) *height = h;
+    }
+    ReleaseFont();
+  }
+  CloseDc();
+  return measured;
+}
