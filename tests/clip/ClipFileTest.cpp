@@ -1,0 +1,368 @@
+// Clip files: what the writer stores the reader gets back, for every picture type and frame
+// record; damaged or hand-made files are refused without reading or writing out of bounds.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+
+#include "clip/ClipFixtures.h"
+#include "engine/bitmap/OBitmap.h"
+#include "engine/clip/ClipFileWriter.h"
+#include "engine/clip/OClip.h"
+#include "engine/core/DataFiles.h"
+#include "engine/core/Random.h"
+
+using fixtures::PixelAt;
+
+namespace {
+
+void WriteBytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+void PutInt(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
+  for (int i = 0; i < 4; ++i) bytes[at + i] = uint8_t(uint32_t(value) >> (8 * i));
+}
+
+int32_t GetInt(const std::vector<uint8_t>& bytes, size_t at) {
+  uint32_t v = 0;
+  for (int i = 0; i < 4; ++i) v |= uint32_t(bytes[at + i]) << (8 * i);
+  return int32_t(v);
+}
+
+int ColourOf(const clipfile::Picture& picture, int x, int y) {
+  const uint8_t* p = picture.bgr.data() + (y * picture.width + x) * 3;
+  return p[0] | p[1] << 8 | p[2] << 16;
+}
+
+bool Near(int a, int b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8)
+    if (std::abs(((a >> shift) & 0xFF) - ((b >> shift) & 0xFF)) > tolerance) return false;
+  return true;
+}
+
+clipfile::File OneFrameFile(const clipfile::Picture& picture, int colourKey) {
+  clipfile::File file;
+  file.pictures.push_back(picture);
+  clipfile::Frame frame;
+  frame.offsetX = 3;
+  frame.offsetY = -2;
+  frame.colourKey = colourKey;
+  frame.action = FrameStop;
+  frame.param1 = 7;
+  frame.param2 = 8;
+  file.sequences.push_back({{frame}});
+  return file;
+}
+
+class ClipFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vortaline::SRand(1); }
+  std::string Store(const clipfile::File& file, const char* name = "x.clp") {
+    const std::string path = dir.File(name);
+    EXPECT_TRUE(clipfile::Write(path, file));
+    return path;
+  }
+  fixtures::TempDir dir;
+};
+
+struct TypeCase {
+  int type;
+  bool jpeg;
+  bool alpha;
+};
+
+class PictureTypeTest : public ClipFileTest, public ::testing::WithParamInterface<TypeCase> {};
+
+// Raw pixels land row for row in bottom-up memory; JPEG ones come back close to what was stored;
+// the alpha map is bottom-up with 255 after it.
+TEST_P(PictureTypeTest, RoundTripsPixelsAlphaAndFrameRecord) {
+  const TypeCase c = GetParam();
+  const int w = 5, h = 3;
+  clipfile::Picture picture = c.jpeg ? fixtures::FlatPicture(w, h, c.type, 0x3080C0)
+                                     : fixtures::PatternPicture(w, h, c.type, 9);
+  if (c.alpha && c.jpeg)
+    for (int i = 0; i < w * h; ++i) picture.alpha[i] = uint8_t(i * 17);
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(OneFrameFile(picture, 0x00FF00)).c_str()));
+  ASSERT_EQ(clip.frameCount, 1);
+  ASSERT_EQ(clip.sequenceCount, 0);
+  const OBitmap* frame = clip.frames[0];
+  EXPECT_EQ(clip.layers[0], frame);
+  ASSERT_EQ(frame->Width(), w);
+  ASSERT_EQ(frame->Height(), h);
+  EXPECT_EQ(clip.width, w);
+  EXPECT_EQ(clip.height, h);
+  EXPECT_EQ(frame->offsetX, 3);
+  EXPECT_EQ(frame->offsetY, -2);
+  EXPECT_EQ(frame->colourKey, 0x00FF00);
+  EXPECT_EQ(frame->action, FrameStop);
+  EXPECT_EQ(frame->actionParam1, 7);
+  EXPECT_EQ(frame->actionParam2, 8);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      if (c.jpeg)
+        EXPECT_TRUE(Near(PixelAt(frame, x, y), ColourOf(picture, x, y), 6)) << x << "," << y;
+      else
+        EXPECT_EQ(PixelAt(frame, x, y), ColourOf(picture, x, y)) << x << "," << y;
+    }
+  const unsigned char* alpha = frame->data->alpha;
+  if (!c.alpha) {
+    EXPECT_EQ(alpha, nullptr);
+    return;
+  }
+  ASSERT_NE(alpha, nullptr);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) EXPECT_EQ(alpha[(h - 1 - y) * w + x], picture.alpha[y * w + x]);
+  for (int i = 0; i < w + 1; ++i) EXPECT_EQ(alpha[w * h + i], 255);
+}
+
+INSTANTIATE_TEST_SUITE_P(AllTypes, PictureTypeTest,
+                         ::testing::Values(TypeCase{0, false, false}, TypeCase{1, false, false},
+                                           TypeCase{4, false, true}, TypeCase{5, false, true},
+                                           TypeCase{6, false, true}, TypeCase{10, true, false},
+                                           TypeCase{26, true, true}));
+
+struct KeyCase {
+  int stored;
+  int expected;  // -100: the top-left pixel's colour
+};
+
+class ColourKeyTest : public ClipFileTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ColourKeyTest, FrameRecordKeyIsResolved) {
+  const KeyCase c = GetParam();
+  const clipfile::Picture picture = fixtures::PatternPicture(4, 4, 0, 40);
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(OneFrameFile(picture, c.stored)).c_str()));
+  const int expected = c.expected == -100 ? ColourOf(picture, 0, 0) : c.expected;
+  EXPECT_EQ(clip.frames[0]->colourKey, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ColourKeyTest,
+                         ::testing::Values(KeyCase{-1, -100}, KeyCase{0x1000000, -100}, KeyCase{0x7FFFFFFF, -100},
+                                           KeyCase{-2, -2}, KeyCase{0, 0}, KeyCase{0xFFFFFF, 0xFFFFFF},
+                                           KeyCase{0x123456, 0x123456}));
+
+TEST_F(ClipFileTest, NoSequencesMakesEveryPictureAKeyedFrame) {
+  clipfile::File file;
+  for (int i = 0; i < 3; ++i) file.pictures.push_back(fixtures::PatternPicture(2 + i, 2, 0, i * 50));
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(file).c_str()));
+  ASSERT_EQ(clip.frameCount, 3);
+  EXPECT_EQ(clip.width, 4);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(clip.frames[i]->colourKey, ColourOf(file.pictures[i], 0, 0));
+    EXPECT_EQ(clip.frames[i]->action, FrameAdvance);
+  }
+}
+
+// Two sequences make a composite whose active sequence is 0 but whose layer 0 is the last
+// sequence's first frame; frames naming one picture share its pixels; unused pictures go.
+TEST_F(ClipFileTest, TwoSequencesMakeACompositeSharingPictures) {
+  clipfile::File file;
+  file.pictures = {fixtures::PatternPicture(3, 3, 0, 1), fixtures::PatternPicture(6, 2, 0, 2),
+                   fixtures::PatternPicture(2, 2, 0, 3)};
+  clipfile::Frame a, b, c;
+  a.pictureIndex = 0;
+  b.pictureIndex = 1;
+  b.action = FrameJump;
+  b.param1 = 0;
+  b.param2 = 1;
+  c.pictureIndex = 0;
+  file.sequences = {{{a, b}}, {{c}}};
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(file).c_str()));
+  ASSERT_EQ(clip.sequenceCount, 2);
+  EXPECT_TRUE(clip.frames.empty());
+  EXPECT_EQ(clip.frameCount, 0);
+  EXPECT_EQ(clip.sequenceIndex, 0);
+  EXPECT_EQ(clip.width, 6);
+  EXPECT_EQ(clip.height, 3);
+  OClip* first = clip.sequences[0];
+  OClip* second = clip.sequences[1];
+  EXPECT_EQ(first->parent, &clip);
+  ASSERT_EQ(first->frameCount, 2);
+  ASSERT_EQ(second->frameCount, 1);
+  EXPECT_EQ(clip.layers[0], second->frames[0]);
+  EXPECT_NE(first->frames[0], second->frames[0]);
+  EXPECT_EQ(first->frames[0]->data, second->frames[0]->data);
+  EXPECT_EQ(first->frames[0]->data->extraOwners, 1);
+  EXPECT_EQ(first->frames[1]->action, FrameJump);
+  EXPECT_EQ(first->frames[1]->actionParam2, 1);
+  clip.SetFrame(0, 1);
+  EXPECT_EQ(clip.frameCount, 1);
+  EXPECT_EQ(clip.layers[0], second->frames[0]);
+}
+
+TEST_F(ClipFileTest, AtlasPlacesPicturesSideBySide) {
+  clipfile::File file;
+  file.atlas = (20u << 16) | 8u;
+  file.pictures = {fixtures::PatternPicture(7, 8, 4, 1), fixtures::PatternPicture(13, 5, 0, 2)};
+  clipfile::Frame a, b;
+  b.pictureIndex = 1;
+  file.sequences = {{{a, b}}};
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(file).c_str()));
+  ASSERT_EQ(clip.frameCount, 2);
+  EXPECT_NE(clip.atlas, nullptr);
+  EXPECT_EQ(clip.frames[0]->data->dib, clip.frames[1]->data->dib);
+  EXPECT_EQ(clip.frames[1]->data->dibX, 7);
+  for (int y = 0; y < 5; ++y)
+    for (int x = 0; x < 13; ++x) EXPECT_EQ(PixelAt(clip.frames[1], x, y), ColourOf(file.pictures[1], x, y));
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 7; ++x) EXPECT_EQ(PixelAt(clip.frames[0], x, y), ColourOf(file.pictures[0], x, y));
+}
+
+TEST_F(ClipFileTest, ThousandPicturesAreAcceptedAndNegativeCountReadsNone) {
+  clipfile::File file;
+  for (int i = 0; i < 1000; ++i) file.pictures.push_back(fixtures::PatternPicture(1, 1, 0, i));
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(file).c_str()));
+  EXPECT_EQ(clip.frameCount, 1000);
+
+  std::vector<uint8_t> bytes = clipfile::Encode(clipfile::File{});
+  PutInt(bytes, 12, -1);
+  WriteBytes(dir.File("neg.clp"), bytes);
+  OClip empty;
+  EXPECT_TRUE(empty.Load(dir.File("neg.clp").c_str()));
+  EXPECT_EQ(empty.frameCount, 0);
+}
+
+TEST_F(ClipFileTest, WriterRefusesInconsistentPictures) {
+  clipfile::File file;
+  file.pictures.push_back(fixtures::PatternPicture(3, 3, 4, 1));
+  file.pictures[0].alpha.pop_back();
+  EXPECT_TRUE(clipfile::Encode(file).empty());
+  file.pictures[0] = fixtures::PatternPicture(3, 3, 0, 1);
+  file.pictures[0].bgr.push_back(0);
+  EXPECT_TRUE(clipfile::Encode(file).empty());
+  EXPECT_FALSE(clipfile::Write(dir.File("bad.clp"), file));
+  file.pictures.assign(1001, fixtures::PatternPicture(1, 1, 0, 1));
+  EXPECT_TRUE(clipfile::Encode(file).empty());
+}
+
+// One damaged file per row, each made from a sound one; every load fails cleanly.
+struct Damage {
+  const char* name;
+  void (*apply)(std::vector<uint8_t>& bytes);
+};
+
+// The sound file: one raw 4 x 3 picture with alpha (at 28), one JPEG 4 x 4 (after it), one
+// sequence of two frames.
+clipfile::File DamageBase() {
+  clipfile::File file;
+  file.pictures = {fixtures::PatternPicture(4, 3, 4, 1), fixtures::FlatPicture(4, 4, 10, 0x808080)};
+  clipfile::Frame a, b;
+  b.pictureIndex = 1;
+  file.sequences = {{{a, b}}};
+  return file;
+}
+
+constexpr size_t kPicture0 = 28;
+constexpr size_t kPicture1 = kPicture0 + 12 + 4 * 3 * 3 + 4 * 3;
+size_t FirstRecord(const std::vector<uint8_t>& bytes) { return bytes.size() - 2 * 28; }
+
+std::vector<uint8_t> JpegPictureBytes(int w, int h, int headerW, int headerH, int type) {
+  clipfile::File file;
+  clipfile::Picture picture = fixtures::FlatPicture(w, h, type, 0x404040);
+  picture.jpegData = clipfile::EncodeJpeg(w, h, picture.bgr, 90);
+  picture.width = headerW;
+  picture.height = headerH;
+  picture.alpha.assign(size_t(headerW * headerH), 0);
+  file.pictures = {picture};
+  file.sequences = {{{clipfile::Frame{}}}};
+  return clipfile::Encode(file);
+}
+
+const Damage kDamages[] = {
+    {"ShortHeader", [](std::vector<uint8_t>& b) { b.resize(20); }},
+    {"WrongSignature", [](std::vector<uint8_t>& b) { b[0] = 'K'; }},
+    {"TooManyPictures", [](std::vector<uint8_t>& b) { PutInt(b, 12, 1001); }},
+    {"HugePictureCount", [](std::vector<uint8_t>& b) { PutInt(b, 12, 1000); }},
+    {"TruncatedPixels", [](std::vector<uint8_t>& b) { b.resize(kPicture0 + 12 + 10); }},
+    {"TruncatedAlpha", [](std::vector<uint8_t>& b) { b.resize(kPicture1 - 3); }},
+    {"TruncatedFrameRecord", [](std::vector<uint8_t>& b) { b.resize(b.size() - 5); }},
+    {"MissingSequence", [](std::vector<uint8_t>& b) { PutInt(b, 16, 2); }},
+    {"PictureIndexIsCount", [](std::vector<uint8_t>& b) { PutInt(b, FirstRecord(b) + 8, 2); }},
+    {"PictureIndexNegative", [](std::vector<uint8_t>& b) { PutInt(b, FirstRecord(b) + 8, -1); }},
+    {"ZeroWidth", [](std::vector<uint8_t>& b) { PutInt(b, kPicture0, 0); }},
+    {"NegativeWidth", [](std::vector<uint8_t>& b) { PutInt(b, kPicture0, -1); }},
+    {"NegativeHeight", [](std::vector<uint8_t>& b) { PutInt(b, kPicture0 + 4, -5); }},
+    {"HugeSize", [](std::vector<uint8_t>& b) {
+       PutInt(b, kPicture0, 0x7FFFFFFF);
+       PutInt(b, kPicture0 + 4, 0x7FFFFFFF);
+     }},
+    {"WidthPastFile", [](std::vector<uint8_t>& b) { PutInt(b, kPicture0, 4000); }},
+    {"JpegLengthMismatch", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 12, GetInt(b, kPicture1 + 12) + 1); }},
+    {"JpegNegativePlainLength", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 12, -8); }},
+    {"JpegOversizedPlainLength", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 12, 0x7FFFFFF0); }},
+    {"JpegNegativeStoredLength", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 16, -16); }},
+    {"JpegStoredLengthPastFile", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 16, 1 << 30); }},
+    {"JpegShortStoredLength", [](std::vector<uint8_t>& b) { PutInt(b, kPicture1 + 16, 7); }},
+    {"JpegLastBlockDamaged", [](std::vector<uint8_t>& b) { b[kPicture1 + 20 + GetInt(b, kPicture1 + 16) - 1] ^= 0x5A; }},
+    {"AtlasTooNarrow", [](std::vector<uint8_t>& b) { PutInt(b, 20, int32_t((6u << 16) | 4u)); }},
+    {"AtlasTooLow", [](std::vector<uint8_t>& b) { PutInt(b, 20, int32_t((100u << 16) | 2u)); }},
+    {"AtlasHuge", [](std::vector<uint8_t>& b) { PutInt(b, 20, int32_t(0xFFFFFFFFu)); }},
+    {"JpegAlphaOfAnotherSize", [](std::vector<uint8_t>& b) { b = JpegPictureBytes(6, 6, 4, 4, 26); }},
+    {"JpegNotAJpeg", [](std::vector<uint8_t>& b) {
+       clipfile::File file;
+       clipfile::Picture picture = fixtures::FlatPicture(4, 4, 10, 0);
+       picture.jpegData.assign(64, 0xAB);
+       file.pictures = {picture};
+       b = clipfile::Encode(file);
+     }},
+};
+
+class DamagedFileTest : public ClipFileTest, public ::testing::WithParamInterface<Damage> {};
+
+TEST_P(DamagedFileTest, IsRefused) {
+  std::vector<uint8_t> bytes = clipfile::Encode(DamageBase());
+  ASSERT_FALSE(bytes.empty());
+  {
+    OClip sound;
+    WriteBytes(dir.File("sound.clp"), bytes);
+    ASSERT_TRUE(sound.Load(dir.File("sound.clp").c_str()));
+  }
+  GetParam().apply(bytes);
+  WriteBytes(dir.File("damaged.clp"), bytes);
+  OClip clip;
+  EXPECT_FALSE(clip.Load(dir.File("damaged.clp").c_str()));
+  // What the clip keeps stays consistent enough to draw and to delete.
+  EXPECT_EQ(clip.frameCount, int(clip.frames.size()));
+  clip.SetFrame(0, 0);
+  clip.Update(100);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, DamagedFileTest, ::testing::ValuesIn(kDamages),
+                         [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
+
+TEST_F(ClipFileTest, JpegOfAnotherSizeTakesItsOwnSize) {
+  WriteBytes(dir.File("j.clp"), JpegPictureBytes(6, 5, 4, 4, 10));
+  OClip clip;
+  ASSERT_TRUE(clip.Load(dir.File("j.clp").c_str()));
+  ASSERT_EQ(clip.frameCount, 1);
+  EXPECT_EQ(clip.frames[0]->Width(), 6);
+  EXPECT_EQ(clip.frames[0]->Height(), 5);
+}
+
+TEST_F(ClipFileTest, MissingFileAndNullNameFail) {
+  OClip clip;
+  EXPECT_FALSE(clip.Load(dir.File("none.clp").c_str()));
+  EXPECT_FALSE(clip.Load(nullptr));
+  EXPECT_EQ(clip.layers.size(), 1u);
+}
+
+TEST_F(ClipFileTest, LoadsThroughTheDataFolderWithWindowsNames) {
+  std::filesystem::create_directories(dir.File("clp"));
+  clipfile::File file = OneFrameFile(fixtures::PatternPicture(2, 2, 0, 5), -2);
+  ASSERT_TRUE(clipfile::Write(dir.File("clp/but_mail.clp"), file));
+  vortaline::SetDataDirectory(dir.path);
+  OClip clip;
+  EXPECT_TRUE(clip.Load("clp\\but_Mail.clp"));
+  EXPECT_EQ(clip.frameCount, 1);
+}
+
+}  // namespace
