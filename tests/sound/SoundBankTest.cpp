@@ -1,0 +1,191 @@
+// The bank's one-voice rules, loading and unloading, against the recording backend.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFiles.h"
+#include "engine/platform/headless/HeadlessAudio.h"
+#include "engine/sound/OSound.h"
+#include "sound/WavFixture.h"
+
+using platform::HeadlessAudio;
+using soundtest::MakeWav;
+using soundtest::WriteBytes;
+
+namespace {
+
+// Lengths of the test sounds by id, in milliseconds.
+constexpr uint32_t lengthOf[7] = {40, 1500, 1200, 500, 150, 250, 80};
+
+class SoundBankTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vortaline-sound-XXXXXX";
+    root = mkdtemp(pattern);
+    mkdir((root + "/wav").c_str(), 0755);
+    vortaline::SetDataDirectory(root);
+    platform::SetCurrentAudio(&audio);
+    audio.SetNow(1000);
+  }
+  void TearDown() override {
+    platform::SetCurrentAudio(nullptr);
+    vortaline::SetDataDirectory(".");
+    std::system(("rm -rf " + root).c_str());
+  }
+  void WriteSound(int id, const std::vector<unsigned char>& bytes) {
+    ASSERT_TRUE(WriteBytes(root + "/wav/i" + std::to_string(id) + ".wav", bytes));
+  }
+  void LoadAll(OSound& bank) {
+    for (int id = 0; id < 7; ++id) {
+      WriteSound(id, MakeWav(lengthOf[id]));
+      ASSERT_TRUE(bank.Load(id, ("wav/i" + std::to_string(id) + ".wav").c_str()));
+    }
+  }
+  std::string root;
+  HeadlessAudio audio;
+};
+
+struct Step {
+  enum Op { Play, Wait, Enable } op;
+  int value;  // id, milliseconds or the enabled flag
+  bool interrupt = false;
+};
+Step P(int id, bool interrupt) { return {Step::Play, id, interrupt}; }
+Step W(int ms) { return {Step::Wait, ms}; }
+Step E(int on) { return {Step::Enable, on}; }
+
+struct Heard {
+  int id;
+  HeadlessAudio::Outcome outcome;
+  bool operator==(const Heard& o) const { return id == o.id && outcome == o.outcome; }
+};
+void PrintTo(const Heard& h, std::ostream* os) {
+  static const char* names[] = {"Started", "Dropped", "Ignored"};
+  *os << "{" << h.id << ", " << names[h.outcome] << "}";
+}
+
+struct SequenceCase {
+  const char* name;
+  std::vector<Step> steps;
+  std::vector<Heard> heard;  // what reached the backend, in order
+  int playingAtEnd;          // -1: nothing audible at the end
+};
+
+class PlaySequenceTest : public SoundBankTest, public ::testing::WithParamInterface<SequenceCase> {};
+
+constexpr auto S = HeadlessAudio::Started;
+constexpr auto D = HeadlessAudio::Dropped;
+
+TEST_P(PlaySequenceTest, FollowsTheOneVoiceRules) {
+  const SequenceCase& c = GetParam();
+  OSound bank(nullptr);
+  LoadAll(bank);
+  for (const Step& step : c.steps) {
+    switch (step.op) {
+      case Step::Play: bank.Play(step.value, step.interrupt); break;
+      case Step::Wait: audio.Advance(static_cast<uint32_t>(step.value)); break;
+      case Step::Enable: bank.enabled = static_cast<unsigned char>(step.value); break;
+    }
+  }
+  std::vector<Heard> heard;
+  for (const auto& r : audio.plays) heard.push_back({r.id, r.outcome});
+  EXPECT_EQ(heard, c.heard);
+  EXPECT_EQ(audio.IsPlaying() ? audio.playingId : -1, c.playingAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, PlaySequenceTest,
+    ::testing::Values(
+        SequenceCase{"QuietSoundDroppedWhileAnotherPlays", {P(4, false), W(50), P(5, false)}, {{4, S}, {5, D}}, 4},
+        SequenceCase{"QuietSoundPlaysOnceTheOtherEnded", {P(4, false), W(150), P(5, false)}, {{4, S}, {5, S}}, 5},
+        SequenceCase{"InterruptingSoundStopsTheCurrentOne", {P(4, false), W(10), P(2, true), W(1000)},
+                     {{4, S}, {2, S}}, 2},
+        SequenceCase{"SameIdRestartsFromTheBeginning", {P(3, true), W(400), P(3, true), W(400)}, {{3, S}, {3, S}}, 3},
+        SequenceCase{"DroppedRequestDoesNotLengthenTheSound", {P(1, true), W(1400), P(5, false), W(100), P(6, false)},
+                     {{1, S}, {5, D}, {6, S}}, 6},
+        SequenceCase{"SoundOffPlaysNothingAndStopsNothing", {P(1, true), E(0), P(2, true), P(0, false)}, {{1, S}}, 1},
+        SequenceCase{"SoundBackOnIsAudibleAtOnce", {E(0), P(2, true), E(1), P(2, true)}, {{2, S}}, 2},
+        SequenceCase{"UnknownIdPlaysNothingAndStopsNothing", {P(2, true), P(9, true), P(-1, false)}, {{2, S}}, 2},
+        SequenceCase{"EverythingEndsInTime", {P(0, false), W(40), P(6, false), W(80)}, {{0, S}, {6, S}}, -1}),
+    [](const ::testing::TestParamInfo<SequenceCase>& info) { return std::string(info.param.name); });
+
+TEST_F(SoundBankTest, DamagedOrEmptyImagesAreIgnoredWithoutStoppingTheCurrentSound) {
+  OSound bank(nullptr);
+  LoadAll(bank);
+  std::vector<unsigned char> cut = MakeWav(100);
+  cut.resize(30);
+  std::vector<unsigned char> junk(200, 0x5A);
+  WriteSound(3, {});
+  WriteSound(4, cut);
+  WriteSound(5, junk);
+  // A 0-byte file still loads: it is a sound that plays nothing.
+  for (int id : {3, 4, 5}) EXPECT_TRUE(bank.Load(id, ("wav/i" + std::to_string(id) + ".wav").c_str())) << id;
+  EXPECT_TRUE(bank.sounds.at(3).data.empty());
+
+  bank.Play(1, true);
+  for (int id : {3, 4, 5}) bank.Play(id, true);
+  ASSERT_EQ(audio.plays.size(), 4u);
+  for (size_t i = 1; i < 4; ++i) EXPECT_EQ(audio.plays[i].outcome, HeadlessAudio::Ignored);
+  EXPECT_TRUE(audio.IsPlaying());
+  EXPECT_EQ(audio.playingId, 1);
+  EXPECT_EQ(audio.stopCount, 0);
+}
+
+TEST_F(SoundBankTest, MissingFileLeavesItsIdSilentEvenOverAnEarlierSound) {
+  OSound bank(nullptr);
+  WriteSound(2, MakeWav(100));
+  ASSERT_TRUE(bank.Load(2, "wav/i2.wav"));
+  EXPECT_FALSE(bank.Load(2, "wav/none.wav"));
+  EXPECT_FALSE(bank.Load(4, nullptr));
+  EXPECT_TRUE(bank.sounds.empty());
+  bank.Play(2, true);
+  bank.Play(4, true);
+  EXPECT_TRUE(audio.plays.empty());
+}
+
+TEST_F(SoundBankTest, UnloadFreesImagesWhileTheBackendPlaysItsOwnCopy) {
+  OSound bank(nullptr);
+  LoadAll(bank);
+  const std::vector<unsigned char> image = bank.sounds.at(1).data;
+  bank.Play(1, true);
+  bank.Unload(4);
+  EXPECT_EQ(bank.sounds.count(4), 0u);
+  bank.Unload(7);  // no such sound: nothing
+  EXPECT_EQ(bank.sounds.size(), 6u);
+  bank.Unload(-1);
+  EXPECT_TRUE(bank.sounds.empty());
+  EXPECT_TRUE(audio.IsPlaying());
+  EXPECT_EQ(audio.playingImage, image);
+  for (int id = 0; id < 7; ++id) bank.Play(id, true);
+  EXPECT_EQ(audio.plays.size(), 1u);
+}
+
+TEST_F(SoundBankTest, DestroyingTheBankStopsItsSound) {
+  {
+    OSound bank(nullptr);
+    LoadAll(bank);
+    bank.Play(2, true);
+    ASSERT_TRUE(audio.IsPlaying());
+  }
+  EXPECT_EQ(audio.stopCount, 1);
+  EXPECT_FALSE(audio.IsPlaying());
+}
+
+TEST_F(SoundBankTest, InterfaceSoundsLoadByNumberAndMissingOnesStaySilent) {
+  for (int id : {0, 2, 6}) WriteSound(id, MakeWav(lengthOf[id]));
+  soundBank.Unload(-1);
+  LoadInterfaceSounds(nullptr);
+  std::vector<int> ids;
+  for (const auto& [id, info] : soundBank.sounds) ids.push_back(id);
+  EXPECT_EQ(ids, (std::vector<int>{0, 2, 6}));
+  EXPECT_EQ(soundBank.sounds.at(6).fileName, "wav/i6.wav");
+  soundBank.Play(1, true);
+  soundBank.Play(6, false);
+  EXPECT_EQ(audio.StartedIds(), (std::vector<int>{6}));
+  soundBank.Unload(-1);
+}
+
+}  // namespace
