@@ -1,0 +1,466 @@
+// Screen base: the frame step over the clip list, the two render modes, input routing to the
+// controls and the screen protocol.
+#include "engine/screen/OEngine.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+#include <string>
+
+#include "engine/bitmap/OBitmap.h"
+#include "engine/clip/OClipControl.h"
+#include "engine/window/OWindow.h"
+
+OEngine* currentScreen = nullptr;
+
+namespace {
+
+constexpr double kTiny = 0.00001;
+constexpr double kMaxFactor = 5.0;
+constexpr int kPasteLimit = 100;
+constexpr int kVkTab = 0x09, kVkV = 0x56, kVkInsert = 0x2D, kVkNumpad0 = 0x60;
+constexpr int kShift = 1, kCtrl = 2;
+
+// Truncates toward zero; positions far off any screen are held where int still holds them.
+int ToInt(double value) {
+  if (!(value > -1e9)) return value != value ? 0 : -1000000000;
+  if (value > 1e9) return 1000000000;
+  return int(value);
+}
+
+bool Overlaps(const RECT& a, const RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+RECT Intersect(const RECT& a, const RECT& b) {
+  RECT r;
+  r.left = std::max(a.left, b.left);
+  r.top = std::max(a.top, b.top);
+  r.right = std::min(a.right, b.right);
+  r.bottom = std::min(a.bottom, b.bottom);
+  return r;
+}
+
+bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+const OBitmap* LayerZero(const OClip* clip) { return clip->layers.empty() ? nullptr : clip->layers[0]; }
+
+}  // namespace
+
+OEngine::OEngine(OWindow* ownWindow, int x, int y, int w, int h) : window(ownWindow) {
+  SetViewport(x, y, w, h);
+}
+
+OEngine::~OEngine() {
+  delete backBuffer;
+  backBuffer = nullptr;
+  RemoveAllClips(true);
+}
+
+int OEngine::SetViewport(int x, int y, int w, int h) {
+  originX = x;
+  originY = y;
+  width = w;
+  height = h;
+  if (backBuffer) {
+    delete backBuffer;
+    backBuffer = new OBitmap(width, height);
+  }
+  return 1;
+}
+
+void OEngine::RemoveAllClips(bool deleteClips) {
+  controls.clear();
+  std::vector<OClip*> old;
+  old.swap(clips);
+  if (deleteClips)
+    for (OClip* clip : old) delete clip;
+}
+
+void OEngine::DropControl(OClip* clip) {
+  controls.erase(std::remove_if(controls.begin(), controls.end(),
+                                [clip](OClipControl* c) { return static_cast<OClip*>(c) == clip; }),
+                 controls.end());
+}
+
+void OEngine::RemoveClip(OClip* clip, bool deleteClip) {
+  auto it = std::find(clips.begin(), clips.end(), clip);
+  if (it == clips.end()) return;
+  AddClipDirtyRect(clip);
+  clips.erase(it);
+  if (deleteClip) {
+    DropControl(clip);
+    delete clip;
+  }
+}
+
+void OEngine::RemoveControl(OClip* clip, bool deleteClip) {
+  RemoveClip(clip, deleteClip);
+  DropControl(clip);
+}
+
+void OEngine::PurgeFinishedClips(bool deleteClips) {
+  std::vector<OClip*> kept;
+  kept.reserve(clips.size());
+  std::vector<OClip*> finished;
+  for (OClip* clip : clips) {
+    if (clip->lifeTime == 0) {
+      clip->lifeTime = -1;
+      AddClipDirtyRect(clip);
+      finished.push_back(clip);
+    } else {
+      kept.push_back(clip);
+    }
+  }
+  clips.swap(kept);
+  if (!deleteClips) return;
+  for (OClip* clip : finished) {
+    DropControl(clip);
+    delete clip;
+  }
+}
+
+void OEngine::AddClip(OClip* clip) {
+  if (!clip || (clip->frameCount == 0 && clip->sequenceCount == 0)) return;
+  assert(std::find(clips.begin(), clips.end(), clip) == clips.end());
+  clip->wasVisible = 0;
+  clips.push_back(clip);
+}
+
+void OEngine::AddControl(OClipControl* control) {
+  if (!control || (control->frameCount == 0 && control->sequenceCount == 0)) return;
+  assert(std::find(clips.begin(), clips.end(), control) == clips.end());
+  clips.push_back(control);
+  controls.push_back(control);
+}
+
+void OEngine::AddClipDirtyRect(OClip* clip) {
+  const int ix = ToInt(clip->x), iy = ToInt(clip->y);
+  RECT r;
+  r.left = std::min(clip->lastX, ix);
+  r.top = std::min(clip->lastY, iy);
+  r.right = std::max(clip->lastX, ix) + clip->width;
+  r.bottom = std::max(clip->lastY, iy) + clip->height;
+  dirtyRects.push_back(r);
+}
+
+int OEngine::Sign(double value) { return value > 0 ? 1 : (value < 0 ? -1 : 0); }
+
+void OEngine::MoveClip(OClip* clip, double factor) {
+  if (clip->path.empty()) {
+    clip->x += clip->velocityX * factor;
+    clip->y += clip->velocityY * factor;
+    clip->z += clip->velocityZ * factor;
+    return;
+  }
+  const PointSpeed point = clip->path.front();
+  const double dx = point.x - clip->x, dy = point.y - clip->y;
+  double vx = 0, vy = 0;
+  const bool tinyX = std::fabs(dx) < kTiny, tinyY = std::fabs(dy) < kTiny;
+  if (tinyX) {
+    vx = kTiny;
+    vy = Sign(dy) * point.speed;
+  }
+  if (tinyY) {
+    vx = Sign(dx) * point.speed;
+    vy = kTiny;
+  }
+  if (!tinyX && !tinyY) {
+    const double k = std::fabs(dy / dx);
+    vx = Sign(dx) * std::sqrt(point.speed * point.speed / (k * k + 1));
+    vy = Sign(dy) * std::fabs(vx) * k;
+  }
+  vx *= factor;
+  vy *= factor;
+  if (vx * vx + vy * vy < dx * dx + dy * dy) {
+    clip->x += vx;
+    clip->y += vy;
+    return;
+  }
+  clip->x = point.x;
+  clip->y = point.y;
+  clip->path.pop_front();
+  if (!clip->path.empty()) {
+    clip->OnWayPoint(point);
+    OnClipWayPoint(clip, point);
+  } else {
+    clip->OnPathEnd(point);
+    OnClipPathEnd(clip, point);
+    clip->velocityX = 0;
+    clip->velocityY = 0;
+  }
+}
+
+void OEngine::OnTick(int elapsedMs) {
+  if (elapsedMs < 0) elapsedMs = 0;
+  const int interval = window ? window->GetFrameInterval() : 10;
+  double factor = interval > 0 ? double(elapsedMs / interval) : kMaxFactor;
+  if (factor > kMaxFactor) factor = kMaxFactor;
+  for (size_t i = 0; i < clips.size();) {
+    OClip* clip = clips[i];
+    if (clip->moving) MoveClip(clip, factor);
+    clip->Update(unsigned(elapsedMs));
+    if (clip->lifeTime == 0) {
+      OnClipFinished(clip);
+      clip->NotifyFinished();
+      RemoveClip(clip, true);
+      // The next clip moved into place i and is handled in this same tick.
+      continue;
+    }
+    ++i;
+  }
+  if (skipNextRender) {
+    skipNextRender = 0;
+    return;
+  }
+  if (renderMode == RenderModeFull)
+    RedrawAll();
+  else if (renderMode == RenderModeDirty)
+    RedrawDirty();
+}
+
+void OEngine::RedrawAll() {
+  if (!backBuffer) return;
+  backBuffer->fillColour = backgroundColour;
+  backBuffer->Fill(nullptr);
+  for (OClip* clip : clips) {
+    // A composite whose sequences came without frames shows nothing: an empty box at its place.
+    const OBitmap* shown = LayerZero(clip);
+    clip->lastX = clip->newX = ToInt(clip->x) + (shown ? shown->offsetX : 0);
+    clip->lastY = clip->newY = ToInt(clip->y) + (shown ? shown->offsetY : 0);
+    clip->lastW = clip->newW = shown ? shown->Width() : 0;
+    clip->lastH = clip->newH = shown ? shown->Height() : 0;
+    clip->lastLevel = clip->level;
+    if (!clip->visible) continue;
+    for (const OBitmap* layer : clip->layers) {
+      if (!layer) continue;
+      if (clip->subPixel)
+        backBuffer->BlitSubPixel(layer, layer->offsetX + clip->x, layer->offsetY + clip->y);
+      else
+        backBuffer->Blit(layer, ToInt(layer->offsetX + clip->x), ToInt(layer->offsetY + clip->y));
+    }
+  }
+  if (presentToWindow && window) window->BlitBitmap(backBuffer, originX, originY, nullptr);
+}
+
+void OEngine::AddDirtyRect(RECT rect) {
+  for (auto it = dirtyRects.begin(); it != dirtyRects.end();) {
+    if (Overlaps(*it, rect)) {
+      rect.left = std::min(rect.left, it->left);
+      rect.top = std::min(rect.top, it->top);
+      rect.right = std::max(rect.right, it->right);
+      rect.bottom = std::max(rect.bottom, it->bottom);
+      it = dirtyRects.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  if (!IsEmpty(rect)) dirtyRects.push_back(rect);
+}
+
+void OEngine::CollectDirtyRects(OClip* clip) {
+  int frameId = clip->frameIndex;
+  if (!clip->sequences.empty()) {
+    const int active =
+        clip->sequenceIndex >= 0 && clip->sequenceIndex < int(clip->sequences.size()) ? clip->sequenceIndex : 0;
+    frameId = clip->sequences[active]->frameIndex + 1000 * clip->sequenceIndex;
+  }
+  const OBitmap* shown = LayerZero(clip);
+  clip->newX = ToInt(clip->x) + (shown ? shown->offsetX : 0);
+  clip->newY = ToInt(clip->y) + (shown ? shown->offsetY : 0);
+  clip->newW = shown ? shown->Width() : 0;
+  clip->newH = shown ? shown->Height() : 0;
+  const bool changed = clip->newX != clip->lastX || clip->newY != clip->lastY || clip->newW != clip->lastW ||
+                       clip->newH != clip->lastH || frameId != clip->lastFrameId || clip->subPixel ||
+                       clip->wasVisible != clip->visible || clip->forceRedraw || clip->lastLevel != clip->level;
+  if (changed) {
+    if (clip->wasVisible)
+      AddDirtyRect(RECT{clip->lastX, clip->lastY, clip->lastX + clip->lastW, clip->lastY + clip->lastH});
+    AddDirtyRect(RECT{clip->newX, clip->newY, clip->newX + clip->newW, clip->newY + clip->newH});
+  }
+  clip->lastX = clip->newX;
+  clip->lastY = clip->newY;
+  clip->lastW = clip->newW;
+  clip->lastH = clip->newH;
+  clip->wasVisible = clip->visible;
+  clip->lastLevel = clip->level;
+  clip->lastFrameId = frameId;
+}
+
+void OEngine::DrawClipInRect(OClip* clip, const RECT& area) {
+  const RECT box{clip->newX, clip->newY, clip->newX + clip->width, clip->newY + clip->height};
+  if (!Overlaps(box, area)) return;
+  const RECT inside = Intersect(box, area);
+  const OBitmap* shown = LayerZero(clip);
+  if (!shown) return;
+  const int left = ToInt(clip->x + shown->offsetX), top = ToInt(clip->y + shown->offsetY);
+  const RECT own{left, top, left + shown->Width(), top + shown->Height()};
+  const RECT part = Intersect(own, inside);
+  if (IsEmpty(part)) return;
+  if (clip->layers.size() < 2) {
+    const RECT source{part.left - left, part.top - top, part.right - left, part.bottom - top};
+    if (clip->subPixel)
+      backBuffer->BlitSubPixel(shown, clip->x + shown->offsetX + source.left, clip->y + shown->offsetY + source.top,
+                               &source);
+    else
+      backBuffer->Blit(shown, part.left, part.top, &source);
+    return;
+  }
+  for (const OBitmap* layer : clip->layers) {
+    if (!layer) continue;
+    if (clip->subPixel)
+      backBuffer->BlitSubPixel(layer, layer->offsetX + clip->x, layer->offsetY + clip->y);
+    else
+      backBuffer->Blit(layer, ToInt(layer->offsetX + clip->x), ToInt(layer->offsetY + clip->y));
+  }
+}
+
+void OEngine::RedrawDirty() {
+  if (!backBuffer) return;
+  for (OClip* clip : clips) CollectDirtyRects(clip);
+  const RECT whole{0, 0, backBuffer->Width(), backBuffer->Height()};
+  std::vector<RECT> drawn;
+  for (const RECT& dirty : dirtyRects) {
+    const RECT area = Intersect(dirty, whole);
+    if (IsEmpty(area)) continue;
+    backBuffer->fillColour = backgroundColour;
+    backBuffer->Fill(&area);
+    for (OClip* clip : clips)
+      if (clip->visible) DrawClipInRect(clip, area);
+    drawn.push_back(area);
+  }
+  if (presentToWindow && window)
+    for (const RECT& area : drawn) window->BlitBitmap(backBuffer, originX, originY, &area);
+  dirtyRects.clear();
+}
+
+void OEngine::SortClips() { std::stable_sort(clips.begin(), clips.end(), CompareClipDepth); }
+
+void OEngine::SetClipVisible(OClip* clip, bool visible) {
+  if (clip) clip->visible = visible ? 1 : 0;
+}
+
+void OEngine::RepaintParents() {
+  if (!parent) return;
+  parent->RepaintParents();
+  parent->RedrawAll();
+}
+
+OClipControl* OEngine::OnMouseMove(int x, int y) {
+  const int rx = x - originX, ry = y - originY;
+  OClipControl* result = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    OClipControl* control = controls[i];
+    if (control->visible && control->OnMouseMove(rx, ry, mouseButtonDown != 0)) result = control;
+  }
+  return result;
+}
+
+OClipControl* OEngine::OnMouseDown(int x, int y) {
+  mouseButtonDown = 1;
+  const int rx = x - originX, ry = y - originY;
+  OClipControl* result = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    OClipControl* control = controls[i];
+    if (control->visible && control->OnMouseDown(rx, ry)) result = control;
+  }
+  return result;
+}
+
+OClipControl* OEngine::OnMouseUp(int x, int y) {
+  mouseButtonDown = 0;
+  const int rx = x - originX, ry = y - originY;
+  OClipControl* result = nullptr;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    OClipControl* control = controls[i];
+    if (control->visible && control->OnMouseUp(rx, ry)) {
+      result = control;
+      if (control->armed) {
+        OnCommand(control);
+        return control;
+      }
+    }
+    control->armed = 0;
+  }
+  return result;
+}
+
+int OEngine::OnKeyDown(int virtualKey, int modifiers) {
+  if (virtualKey == kVkTab) {
+    const size_t count = controls.size();
+    // Each step leaves a control behind; the bound only guards against controls that keep the
+    // focus through SetFocus(false).
+    size_t steps = 0;
+    for (size_t i = 0; i < controls.size() && steps <= 2 * count; ++steps) {
+      if (!controls[i]->hasFocus) {
+        ++i;
+        continue;
+      }
+      controls[i]->SetFocus(false);
+      const size_t next = (i + 1) % controls.size();
+      controls[next]->SetFocus(true);
+      i = next + 1;
+    }
+    return 0;
+  }
+  const bool paste = (virtualKey == kVkV && (modifiers & kCtrl)) ||
+                     ((virtualKey == kVkInsert || virtualKey == kVkNumpad0) && (modifiers & kShift));
+  if (paste) {
+    std::string text;
+    if (!window || !window->ReadClipboard(text, kPasteLimit)) return 0;
+    if (text.size() > size_t(kPasteLimit)) text.resize(size_t(kPasteLimit));
+    for (char c : text) {
+      const int ch = static_cast<unsigned char>(c);
+      for (size_t i = 0; i < controls.size(); ++i)
+        if (controls[i]->hasFocus) controls[i]->OnChar(ch, 0);
+    }
+    return 0;
+  }
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (controls[i]->hasFocus) controls[i]->OnKeyDown(virtualKey, modifiers);
+  return 0;
+}
+
+void OEngine::OnChar(int ch, int modifiers) {
+  const int byte = ch & 0xFF;
+  for (size_t i = 0; i < controls.size(); ++i)
+    if (controls[i]->hasFocus) controls[i]->OnChar(byte, modifiers);
+}
+
+void OEngine::Show(OEngine** current) {
+  if (current) {
+    // A screen may stand only once in the chain of open screens.
+    for (OEngine* s = *current; s; s = s->parent)
+      if (s == this) return;
+  }
+  delete backBuffer;
+  backBuffer = new OBitmap(width, height);
+  if (!current) return;
+  currentRef = current;
+  parent = *current;
+  *current = this;
+  if (parent) parent->skipNextRender = 1;
+  SortClips();
+  RedrawAll();
+  int mx = 0, my = 0;
+  if (window) window->GetMousePos(mx, my);
+  OnMouseMove(mx, my);
+}
+
+void OEngine::Close(int result) {
+  delete backBuffer;
+  backBuffer = nullptr;
+  if (!parent || !currentRef) return;
+  // Cleared before the parent hears of it: the parent may show this screen again from there.
+  OEngine* opener = parent;
+  OEngine** ref = currentRef;
+  parent = nullptr;
+  currentRef = nullptr;
+  skipNextRender = 1;
+  *ref = opener;
+  opener->RedrawAll();
+  int mx = 0, my = 0;
+  if (window) window->GetMousePos(mx, my);
+  opener->OnMouseMove(mx, my);
+  opener->OnChildClosed(this, result);
+}

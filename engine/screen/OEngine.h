@@ -1,0 +1,98 @@
+// Base of every screen: owns its clips, moves and animates them each tick, redraws its back buffer,
+// routes input to its controls, and opens and closes over other screens (Show / Close).
+#pragma once
+#include <vector>
+
+#include "engine/clip/OClip.h"
+#include "engine/core/Rect.h"
+
+class OBitmap;
+class OClipControl;
+class OWindow;
+
+enum RenderMode {
+  RenderModeFull = 1,
+  RenderModeMoved = 2,  // reserved; draws nothing
+  RenderModeDirty = 3,
+};
+
+class OEngine {
+ public:
+  OEngine(OWindow* window, int x, int y, int width, int height);
+  OEngine(const OEngine&) = delete;
+  OEngine& operator=(const OEngine&) = delete;
+
+  virtual ~OEngine();
+  // Empties controls, then clips, deleting every clip when asked.
+  virtual void RemoveAllClips(bool deleteClips);
+  // A clip that is deleted also leaves controls, so no control pointer outlives its clip.
+  virtual void RemoveClip(OClip* clip, bool deleteClip);
+  virtual void RemoveControl(OClip* clip, bool deleteClip);
+  // Drops (and deletes when asked) every clip whose lifeTime is 0; no notification.
+  virtual void PurgeFinishedClips(bool deleteClips);
+  // Takes ownership; a null clip or one without frames and sequences is ignored (the caller keeps it).
+  virtual void AddClip(OClip* clip);
+  virtual void AddControl(OClipControl* control);
+  // The frame step: move, update, expire, draw. The clip hooks below run in the middle of the
+  // clip scan: an override must not delete or remove clips there; it ends a clip by setting its
+  // lifeTime to 0, and the step removes it.
+  virtual void OnTick(int elapsedMs);
+  // Mouse positions are window client coordinates; each returns the control that answered.
+  virtual OClipControl* OnMouseMove(int x, int y);
+  virtual int Reserved1() { return 0; }
+  virtual int Reserved2() { return 0; }
+  virtual OClipControl* OnMouseDown(int x, int y);
+  // A press and a release on the same armed control make its OnCommand.
+  virtual OClipControl* OnMouseUp(int x, int y);
+  // Tab moves the focus, Ctrl+V / Shift+Insert / Shift+keypad 0 paste, other keys go to the focus.
+  virtual int OnKeyDown(int virtualKey, int modifiers);
+  virtual int OnKeyUp() { return 0; }
+  virtual void OnCommand(OClipControl* /*control*/) {}
+  virtual void OnChar(int ch, int modifiers);
+  virtual void OnChildClosed(OEngine* /*child*/, int /*result*/) {}
+  virtual void OnClipFinished(OClip* /*clip*/) {}
+  virtual void OnClipWayPoint(OClip* /*clip*/, PointSpeed /*point*/) {}
+  virtual void OnClipPathEnd(OClip* /*clip*/, PointSpeed /*point*/) {}
+  // Makes this screen current over *current, which is frozen until this one closes. Showing a
+  // screen that is already current or under the current one is refused.
+  virtual void Show(OEngine** current);
+  // Hands the current screen back to the parent, which then gets OnChildClosed(this, result).
+  virtual void Close(int result);
+
+  int SetViewport(int x, int y, int width, int height);
+  void RedrawAll();
+  void CollectDirtyRects(OClip* clip);
+  void RedrawDirty();
+  void AddClipDirtyRect(OClip* clip);
+  // Stable: greater z first (drawn first, underneath); equal depths keep their order.
+  void SortClips();
+  void SetClipVisible(OClip* clip, bool visible);
+  // Redraws every screen under this one, the bottom-most first.
+  void RepaintParents();
+  static int Sign(double value);
+  static bool CompareClipDepth(const OClip* a, const OClip* b) { return a->z > b->z; }
+
+  OWindow* window = nullptr;
+  std::vector<RECT> dirtyRects;
+  std::vector<OClip*> clips;
+  std::vector<OClipControl*> controls;
+  int renderMode = RenderModeFull;
+  int backgroundColour = 0;
+  int width = 0, height = 0;
+  int originX = 0, originY = 0;
+  unsigned char presentToWindow = 1;
+  unsigned char mouseButtonDown = 0;
+  OBitmap* backBuffer = nullptr;
+  OEngine* parent = nullptr;
+  unsigned char skipNextRender = 0;
+  OEngine** currentRef = nullptr;
+
+ private:
+  void MoveClip(OClip* clip, double factor);
+  void DropControl(OClip* clip);
+  void AddDirtyRect(RECT rect);
+  void DrawClipInRect(OClip* clip, const RECT& area);
+};
+
+// The screen that gets the ticks and the input; set by the main window and by Show / Close.
+extern OEngine* currentScreen;
