@@ -333,8 +333,9 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const RECT* sourceArea) 
 
 // Bilinear blit at a fractional position. Destination pixel (dx, dy) samples the source at
 // (dx - x, dy - y): the pixel and its left neighbour with weights 1 - fx and fx, the pixel and
-// the row above with weights 1 - fy and fy. Samples left of the picture count as transparent;
-// the row above the top row is the guard row, transparent in the alpha map's spare bytes.
+// the row above with weights 1 - fy and fy. Samples outside the source area are transparent, so
+// the covered destination reaches one column and one row further than the area, and no pixel
+// outside the area (a neighbour in a shared section) ever bleeds in.
 void OBitmap::BlitSubPixel(const OBitmap* source, double x, double y, const RECT* sourceArea) {
   if (!source || !source->data->alpha) return;
   int dw = data->width, dh = data->height;
@@ -349,52 +350,63 @@ void OBitmap::BlitSubPixel(const OBitmap* source, double x, double y, const RECT
   SplitCoordinate(x, ix, fx);
   SplitCoordinate(y, iy, fy);
   const OBitmapData* src = source->data;
-  int sw = src->width, sh = src->height;
-  BlitArea area;
-  if (!ClipBlit(sw, sh, dw, dh, ix, iy, sourceArea, area)) return;
+  const int sw = src->width, sh = src->height;
+  int left = 0, top = 0, right = sw - 1, bottom = sh - 1;
+  if (sourceArea) {
+    left = std::max(sourceArea->left, 0);
+    right = std::min(sw - 1, sourceArea->right - 1);
+    top = std::max(sourceArea->top, 0);
+    bottom = std::min(sh - 1, sourceArea->bottom - 1);
+  }
+  if (right < left || bottom < top) return;
+  long long dl = std::max(static_cast<long long>(ix) + left, 0LL);
+  long long dr = std::min(static_cast<long long>(ix) + right + 1, dw - 1LL);
+  long long dt = std::max(static_cast<long long>(iy) + top, 0LL);
+  long long db = std::min(static_cast<long long>(iy) + bottom + 1, dh - 1LL);
+  if (dr < dl || db < dt) return;
 
   const unsigned w00 = static_cast<unsigned>((1 - fx) * (1 - fy) * 256);  // (sx, sy)
   const unsigned w10 = static_cast<unsigned>(fx * (1 - fy) * 256);        // (sx - 1, sy)
   const unsigned w01 = static_cast<unsigned>((1 - fx) * fy * 256);        // (sx, sy - 1)
   const unsigned w11 = static_cast<unsigned>(fx * fy * 256);              // (sx - 1, sy - 1)
+  const unsigned weights[4] = {w00, w10, w01, w11};
   const int destStride = Stride(), sourceStride = source->Stride();
   const unsigned level = static_cast<unsigned>(source->level);
-  static const unsigned char kClear[3] = {0, 0, 0};
 
-  for (int row = area.destBottom; row >= area.destTop; --row) {
-    int sy = area.sourceY + (row - area.destTop);
-    // Memory row of sy and of the row above it (sy - 1 is one memory row further up).
-    size_t memoryRow = static_cast<size_t>(sh - 1 - sy);
-    const unsigned char* s0 = sourcePixels + memoryRow * sourceStride;
-    const unsigned char* s1 = s0 + sourceStride;
-    const unsigned char* a0 = src->alpha + memoryRow * sw;
-    const unsigned char* a1 = a0 + sw;
-    unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + area.destLeft * 3;
-    for (int dx = area.destLeft; dx <= area.destRight; ++dx, d += 3) {
-      int sx = area.sourceX + (dx - area.destLeft);
-      const unsigned char* p00 = s0 + sx * 3;
-      const unsigned char* p01 = s1 + sx * 3;
-      unsigned alpha00 = a0[sx], alpha01 = a1[sx];
-      const unsigned char *p10 = kClear, *p11 = kClear;
-      unsigned alpha10 = 255, alpha11 = 255;
-      if (sx > 0) {
-        p10 = p00 - 3;
-        p11 = p01 - 3;
-        alpha10 = a0[sx - 1];
-        alpha11 = a1[sx - 1];
+  for (long long row = db; row >= dt; --row) {
+    const int sy = static_cast<int>(row - iy);
+    unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + dl * 3;
+    for (long long dx = dl; dx <= dr; ++dx, d += 3) {
+      const int sx = static_cast<int>(dx - ix);
+      const int sampleX[4] = {sx, sx - 1, sx, sx - 1};
+      const int sampleY[4] = {sy, sy, sy - 1, sy - 1};
+      unsigned colour[3] = {0, 0, 0}, alpha = 0;
+      bool covered = false;
+      for (int k = 0; k < 4; ++k) {
+        int px = sampleX[k], py = sampleY[k];
+        if (px < left || px > right || py < top || py > bottom) {
+          alpha += 255 * weights[k];  // transparent, colour 0
+          continue;
+        }
+        covered = covered || weights[k] > 0;
+        size_t memoryRow = static_cast<size_t>(sh - 1 - py);
+        const unsigned char* p = sourcePixels + memoryRow * sourceStride + px * 3;
+        colour[0] += p[0] * weights[k];
+        colour[1] += p[1] * weights[k];
+        colour[2] += p[2] * weights[k];
+        alpha += src->alpha[memoryRow * sw + px] * weights[k];
       }
-      unsigned char colour[3];
-      for (int c = 0; c < 3; ++c)
-        colour[c] = static_cast<unsigned char>(
-            (p00[c] * w00 + p10[c] * w10 + p01[c] * w01 + p11[c] * w11) >> 8);
-      unsigned alpha = ((alpha00 * w00 + alpha10 * w10 + alpha01 * w01 + alpha11 * w11) >> 8) & 0xFF;
-      unsigned weight = alpha + level;
+      if (!covered) continue;  // wholly outside the area: the destination stays
+      const unsigned char mixed[3] = {static_cast<unsigned char>(colour[0] >> 8),
+                                      static_cast<unsigned char>(colour[1] >> 8),
+                                      static_cast<unsigned char>(colour[2] >> 8)};
+      unsigned weight = ((alpha >> 8) & 0xFF) + level;
       if (weight == 0) {
-        d[0] = colour[0];
-        d[1] = colour[1];
-        d[2] = colour[2];
+        d[0] = mixed[0];
+        d[1] = mixed[1];
+        d[2] = mixed[2];
       } else if (weight < 255) {
-        BlendPixel(colour, d, weight);
+        BlendPixel(mixed, d, weight);
       }
     }
   }

@@ -99,6 +99,12 @@ struct TextRenderer::Impl {
     fontconfigReady = FcInit() == FcTrue;
   }
 
+  ~Impl() {
+    faces.clear();
+    library.reset();
+    if (fontconfigReady) FcFini();
+  }
+
   // File and index of the best face for family/bold/italic, and whether the match already is
   // bold or italic (otherwise the renderer synthesises the style, as GDI does).
   bool Locate(const std::string& family, bool bold, bool italic, std::string& file, int& index,

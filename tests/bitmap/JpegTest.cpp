@@ -1,0 +1,259 @@
+// JPEG loading from memory and from files, with fixtures the test encodes itself: colour and grey
+// pictures, sizes that differ from the picture, and damaged, cut, empty and foreign data.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <jpeglib.h>
+#include <unistd.h>
+
+#include "bitmap/PixelAccess.h"
+#include "engine/bitmap/Jpeg.h"
+#include "engine/bitmap/OBitmap.h"
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+// Colour of pixel (x, y) as 0xRRGGBB; for grey pictures the low byte, for CMYK four bytes.
+using PixelFn = std::function<unsigned(int x, int y)>;
+
+Bytes Encode(int width, int height, J_COLOR_SPACE space, const PixelFn& pixel, int quality = 100,
+             int commentBytes = 0, bool progressive = false) {
+  jpeg_compress_struct encoder;
+  jpeg_error_mgr errors;
+  encoder.err = jpeg_std_error(&errors);
+  jpeg_create_compress(&encoder);
+  unsigned char* buffer = nullptr;
+  unsigned long size = 0;
+  jpeg_mem_dest(&encoder, &buffer, &size);
+  int components = space == JCS_GRAYSCALE ? 1 : space == JCS_CMYK ? 4 : 3;
+  encoder.image_width = static_cast<JDIMENSION>(width);
+  encoder.image_height = static_cast<JDIMENSION>(height);
+  encoder.input_components = components;
+  encoder.in_color_space = space;
+  jpeg_set_defaults(&encoder);
+  jpeg_set_quality(&encoder, quality, TRUE);
+  if (space == JCS_RGB) {  // no chroma subsampling: exact colours at small sizes
+    for (int c = 0; c < 3; ++c) encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
+  }
+  if (progressive) jpeg_simple_progression(&encoder);
+  jpeg_start_compress(&encoder, TRUE);
+  if (commentBytes > 0) {
+    Bytes comment(static_cast<size_t>(commentBytes), 'c');
+    jpeg_write_marker(&encoder, JPEG_COM, comment.data(), static_cast<unsigned>(commentBytes));
+  }
+  Bytes row(static_cast<size_t>(width) * components);
+  for (int y = 0; y < height; ++y) {
+    for (int x = 0; x < width; ++x) {
+      unsigned v = pixel(x, y);
+      unsigned char* p = &row[static_cast<size_t>(x) * components];
+      if (components == 1) {
+        p[0] = static_cast<unsigned char>(v);
+      } else if (components == 3) {
+        p[0] = static_cast<unsigned char>(v >> 16);
+        p[1] = static_cast<unsigned char>(v >> 8);
+        p[2] = static_cast<unsigned char>(v);
+      } else {
+        for (int c = 0; c < 4; ++c) p[c] = static_cast<unsigned char>(v >> (24 - 8 * c));
+      }
+    }
+    JSAMPROW rows[1] = {row.data()};
+    jpeg_write_scanlines(&encoder, rows, 1);
+  }
+  jpeg_finish_compress(&encoder);
+  Bytes out(buffer, buffer + size);
+  jpeg_destroy_compress(&encoder);
+  std::free(buffer);
+  return out;
+}
+
+unsigned Noise(int x, int y) { return static_cast<unsigned>((x * 2654435761u) ^ (y * 40503u) ^ (x * y * 97u)) & 0xFFFFFF; }
+
+bool Near(int actual, int expected, int tolerance = 3) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    int a = (actual >> shift) & 0xFF, e = (expected >> shift) & 0xFF;
+    if (a - e > tolerance || e - a > tolerance) return false;
+  }
+  return true;
+}
+
+bool Load(OBitmap& picture, const Bytes& bytes, DibSection* shared = nullptr) {
+  return LoadJpegMemory(&picture, bytes.data(), static_cast<int>(bytes.size()), shared);
+}
+
+TEST(Jpeg, TopScanLineBecomesRowZeroInBlueGreenRed) {
+  Bytes jpeg = Encode(8, 8, JCS_RGB, [](int, int y) { return y < 4 ? 0xFF0000u : 0x0000FFu; });
+  OBitmap picture;
+  ASSERT_TRUE(Load(picture, jpeg));
+  ASSERT_EQ(picture.Width(), 8);
+  ASSERT_EQ(picture.Height(), 8);
+  const unsigned char* top = PixelAt(picture, 3, 1);
+  EXPECT_LE(top[0], 3);  // blue
+  EXPECT_LE(top[1], 3);  // green
+  EXPECT_GE(top[2], 252);  // red
+  EXPECT_TRUE(Near(GetPixel(picture, 3, 6), 0x0000FF));
+}
+
+TEST(Jpeg, PictureOfTheSameSizeKeepsItsPixelsOtherSizesAreMadeAgain) {
+  Bytes jpeg = Encode(3, 2, JCS_RGB, [](int x, int) { return x == 0 ? 0x00FF00u : 0x808080u; });
+
+  OBitmap same(3, 2);
+  const unsigned char* before = same.Pixels();
+  ASSERT_TRUE(Load(same, jpeg));
+  EXPECT_EQ(same.Pixels(), before);
+  EXPECT_TRUE(Near(GetPixel(same, 0, 1), 0x00FF00, 8));
+
+  OBitmap larger(10, 10);
+  ASSERT_TRUE(Load(larger, jpeg));
+  EXPECT_EQ(larger.Width(), 3);
+  EXPECT_EQ(larger.Height(), 2);
+
+  DibSection* section = new DibSection();  // goes with its last picture
+  ASSERT_TRUE(section->Create(20, 4));
+  OBitmap first(5, 4, section);
+  OBitmap placed(10, 10);
+  ASSERT_TRUE(Load(placed, jpeg, section));
+  EXPECT_EQ(placed.data->dib, section);
+  EXPECT_EQ(placed.data->dibX, 5);
+  EXPECT_EQ(section->nextX, 8);
+
+  // A section without room left fails the load.
+  OBitmap noRoom(1, 1);
+  DibSection* full = new DibSection();
+  ASSERT_TRUE(full->Create(2, 2));
+  OBitmap occupant(2, 2, full);
+  EXPECT_FALSE(Load(noRoom, jpeg, full));
+  EXPECT_EQ(noRoom.failed, 1);
+}
+
+TEST(Jpeg, GreyPicturesComeOutGrey) {
+  Bytes jpeg = Encode(16, 4, JCS_GRAYSCALE, [](int x, int) { return static_cast<unsigned>(x * 16); });
+  OBitmap picture;
+  ASSERT_TRUE(Load(picture, jpeg));
+  for (int x = 0; x < 16; ++x) {
+    int p = GetPixel(picture, x, 2);
+    EXPECT_EQ(p & 0xFF, (p >> 8) & 0xFF);
+    EXPECT_EQ(p & 0xFF, (p >> 16) & 0xFF);
+    EXPECT_NEAR(p & 0xFF, x * 16, 4);
+  }
+}
+
+TEST(Jpeg, FourComponentPicturesAreRefused) {
+  Bytes jpeg = Encode(16, 16, JCS_CMYK, [](int x, int y) { return static_cast<unsigned>(x * y) * 0x01010101u; });
+  OBitmap picture(16, 16);
+  picture.fillColour = 0x123456;
+  picture.Fill(nullptr);
+  EXPECT_FALSE(Load(picture, jpeg));
+  EXPECT_EQ(GetPixel(picture, 15, 0), 0x123456);
+}
+
+TEST(Jpeg, LargeInputsCrossTheReadBufferAndSkips) {
+  // A noisy picture and a long comment: many buffer fills, and a skip across several of them.
+  for (bool progressive : {false, true}) {
+    Bytes jpeg = Encode(96, 64, JCS_RGB, Noise, 95, 20000, progressive);
+    ASSERT_GT(jpeg.size(), 4096u * 6);
+    OBitmap picture;
+    ASSERT_TRUE(Load(picture, jpeg)) << progressive;
+    EXPECT_EQ(picture.Width(), 96);
+    EXPECT_EQ(picture.Height(), 64);
+  }
+}
+
+TEST(Jpeg, DataCutShortStillLoads) {
+  Bytes jpeg = Encode(64, 64, JCS_RGB, Noise, 90);
+  for (size_t keep : {jpeg.size() / 2, jpeg.size() * 3 / 4, jpeg.size() - 2}) {
+    Bytes cut(jpeg.begin(), jpeg.begin() + static_cast<long>(keep));
+    OBitmap picture;
+    EXPECT_TRUE(Load(picture, cut)) << keep;
+    EXPECT_EQ(picture.Width(), 64);
+  }
+}
+
+TEST(Jpeg, DamagedEmptyAndForeignDataGiveFalse) {
+  Bytes jpeg = Encode(16, 16, JCS_RGB, Noise);
+  Bytes notJpeg = {'B', 'M', 0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+  Bytes headerOnly(jpeg.begin(), jpeg.begin() + 20);
+  Bytes huge = jpeg;  // frame header claiming 60000 x 60000
+  for (size_t i = 0; i + 8 < huge.size(); ++i)
+    if (huge[i] == 0xFF && huge[i + 1] == 0xC0) {
+      huge[i + 5] = huge[i + 7] = 0xEA;
+      huge[i + 6] = huge[i + 8] = 0x60;
+      break;
+    }
+  for (const Bytes* bad : {&notJpeg, &headerOnly, &huge}) {
+    OBitmap picture(4, 4);
+    EXPECT_FALSE(Load(picture, *bad));
+    EXPECT_EQ(picture.Width(), 4);
+  }
+  OBitmap picture(4, 4);
+  EXPECT_FALSE(LoadJpegMemory(&picture, jpeg.data(), 0, nullptr));
+  EXPECT_FALSE(LoadJpegMemory(&picture, jpeg.data(), -5, nullptr));
+  EXPECT_FALSE(LoadJpegMemory(&picture, nullptr, 10, nullptr));
+  EXPECT_FALSE(LoadJpegMemory(nullptr, jpeg.data(), static_cast<int>(jpeg.size()), nullptr));
+}
+
+TEST(Jpeg, CorruptedBytesNeverCrash) {
+  Bytes jpeg = Encode(24, 24, JCS_RGB, Noise, 80);
+  unsigned seed = 12345;
+  for (int round = 0; round < 200; ++round) {
+    Bytes damaged = jpeg;
+    for (int k = 0; k < 4; ++k) {
+      seed = seed * 1103515245u + 12345u;
+      damaged[(seed >> 8) % damaged.size()] = static_cast<unsigned char>(seed >> 20);
+    }
+    OBitmap picture;
+    Load(picture, damaged);  // true or false; the sanitizers watch
+    if (picture.Pixels()) {
+      EXPECT_GT(picture.Width(), 0);
+    }
+  }
+}
+
+class JpegFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/vortaline_jpeg_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+  }
+  void TearDown() override {
+    for (const std::string& f : files) std::remove(f.c_str());
+    rmdir(dir.c_str());
+  }
+  std::string Write(const char* name, const Bytes& bytes) {
+    std::string path = dir + "/" + name;
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), f);
+    std::fclose(f);
+    files.push_back(path);
+    return path;
+  }
+  std::string dir;
+  std::vector<std::string> files;
+};
+
+TEST_F(JpegFile, LoadsFilesAndRefusesMissingOrEmptyOnes) {
+  std::string good = Write("pic.jpg", Encode(40, 30, JCS_RGB, Noise, 90, 9000));
+  std::string empty = Write("empty.jpg", {});
+  std::string text = Write("text.jpg", Bytes{'h', 'e', 'l', 'l', 'o'});
+
+  OBitmap picture;
+  EXPECT_TRUE(LoadJpegFile(&picture, good.c_str()));
+  EXPECT_EQ(picture.Width(), 40);
+  EXPECT_EQ(picture.Height(), 30);
+
+  OBitmap untouched(5, 5);
+  const unsigned char* pixels = untouched.Pixels();
+  EXPECT_FALSE(LoadJpegFile(&untouched, (dir + "/missing.jpg").c_str()));
+  EXPECT_EQ(untouched.Pixels(), pixels);
+  EXPECT_EQ(untouched.Width(), 5);
+  EXPECT_FALSE(LoadJpegFile(&untouched, empty.c_str()));
+  EXPECT_FALSE(LoadJpegFile(&untouched, text.c_str()));
+  EXPECT_FALSE(LoadJpegFile(&untouched, nullptr));
+}
+
+}  // namespace
