@@ -1,0 +1,62 @@
+#include "app/OMainWindow.h"
+
+#include "engine/screen/OEngine.h"
+
+OMainWindow mainWindow;
+
+OMainWindow::~OMainWindow() = default;
+
+bool OMainWindow::OnCreate() {
+  currentScreen = nullptr;
+  // The screens of the start-up table join here as they are built; until the intro exists
+  // the window opens at its game size, centred.
+  int screenWidth = 0, screenHeight = 0;
+  GetScreenSize(screenWidth, screenHeight);
+  SetPosition((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+  closeDirectly = 1;
+  return true;
+}
+
+void OMainWindow::OnDestroy() { currentScreen = nullptr; }
+
+void OMainWindow::OnTick(int elapsedMs) {
+  if (currentScreen) currentScreen->OnTick(elapsedMs);
+}
+
+void OMainWindow::OnPaint() {
+  if (!currentScreen) return;
+  currentScreen->RepaintParents();
+  currentScreen->RedrawAll();
+}
+
+void OMainWindow::OnMouseMove(int x, int y) {
+  if (currentScreen) currentScreen->OnMouseMove(x, y);
+}
+
+void OMainWindow::OnLButtonDown(int x, int y) {
+  if (currentScreen) currentScreen->OnMouseDown(x, y);
+}
+
+void OMainWindow::OnLButtonUp(int x, int y) {
+  if (currentScreen) currentScreen->OnMouseUp(x, y);
+}
+
+void OMainWindow::OnKeyDown(int virtualKey, int modifiers) {
+  if (virtualKey == VK_F3) SetRestored(false);
+  if (currentScreen) currentScreen->OnKeyDown(virtualKey, modifiers);
+}
+
+void OMainWindow::OnChar(int ch, int modifiers) {
+  if (currentScreen) currentScreen->OnChar(ch, modifiers);
+}
+
+int VortalineMain(platform::Platform& backend) {
+  platform::SetCurrent(&backend);
+  mainWindow.backgroundColour = 0;
+  mainWindow.noCaption = 1;
+  mainWindow.fixedSize = 1;
+  if (!mainWindow.Create("Vortaline", "OMainWindow", 800, 600, 0)) return 1;
+  mainWindow.SetFrameInterval(10);
+  mainWindow.Show();
+  return mainWindow.Run();
+}

@@ -1,0 +1,25 @@
+// The main window: builds every screen once at its place in the window, hands ticks, input
+// and paint requests to the current screen, and saves and deletes everything at the end.
+#pragma once
+#include "engine/platform/Platform.h"
+#include "engine/window/OWindow.h"
+
+class OMainWindow : public OWindow {
+ public:
+  ~OMainWindow() override;
+  bool OnCreate() override;
+  void OnDestroy() override;
+  void OnTick(int elapsedMs) override;
+  void OnPaint() override;
+  void OnMouseMove(int x, int y) override;
+  void OnLButtonDown(int x, int y) override;
+  void OnLButtonUp(int x, int y) override;
+  void OnKeyDown(int virtualKey, int modifiers) override;
+  void OnChar(int ch, int modifiers) override;
+};
+
+extern OMainWindow mainWindow;
+
+// The program as its entry point runs it, over the given backend: makes the window, runs the
+// frame loop, returns the exit code (non-zero when the window cannot be made).
+int VortalineMain(platform::Platform& backend);

@@ -1,0 +1,109 @@
+// The whole program over the headless backend: start-up, forwarding to the current screen, end.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/OMainWindow.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/screen/OEngine.h"
+
+using platform::Event;
+using platform::HeadlessPlatform;
+
+namespace {
+
+// A screen that writes down what the main window hands it.
+class StubScreen : public OEngine {
+ public:
+  explicit StubScreen(OWindow* window) : OEngine(window, 0, 0, 800, 600) {}
+  void OnTick(int ms) override { log.push_back("tick " + std::to_string(ms)); }
+  OClipControl* OnMouseMove(int x, int y) override { return Log("move", x, y); }
+  OClipControl* OnMouseDown(int x, int y) override { return Log("down", x, y); }
+  OClipControl* OnMouseUp(int x, int y) override { return Log("up", x, y); }
+  int OnKeyDown(int vk, int) override {
+    log.push_back("key " + std::to_string(vk));
+    return 0;
+  }
+  void OnChar(int ch, int) override { log.push_back("char " + std::to_string(ch)); }
+  OClipControl* Log(const char* what, int x, int y) {
+    log.push_back(std::string(what) + " " + std::to_string(x) + "," + std::to_string(y));
+    return nullptr;
+  }
+  std::vector<std::string> log;
+};
+
+Event Ev(Event::Type type, int a = 0, int b = 0) {
+  Event e;
+  e.type = type;
+  e.vk = e.ch = e.x = a;
+  e.y = b;
+  return e;
+}
+
+TEST(Program, OpensItsBlackWindowCentredAndAltF4EndsIt) {
+  HeadlessPlatform host;
+  host.desktopWidth = 1366;
+  host.desktopHeight = 768;
+  host.modifiers = 4;
+  host.PushAt(host.NowMs() + 500, Ev(Event::SysKeyDown, 0x73));
+  EXPECT_EQ(VortalineMain(host), 0);
+  ASSERT_FALSE(host.placements.empty());
+  EXPECT_EQ(host.placements[0].x, 283);
+  EXPECT_EQ(host.placements[0].y, 84);
+  EXPECT_EQ(host.placements[0].width, 800);
+  EXPECT_EQ(host.placements[0].height, 600);
+  EXPECT_EQ(mainWindow.GetFrameInterval(), 10);
+  EXPECT_FALSE(host.windowExists);
+  platform::SetCurrent(nullptr);
+}
+
+TEST(Program, AWindowThatCannotBeMadeEndsWithAnErrorCode) {
+  HeadlessPlatform host;
+  host.failCreate = true;
+  EXPECT_NE(VortalineMain(host), 0);
+  ASSERT_EQ(host.messageBoxes.size(), 1u);
+  EXPECT_EQ(host.messageBoxes[0].second, "Can't create window");
+  platform::SetCurrent(nullptr);
+}
+
+TEST(Program, ForwardsToTheCurrentScreenOnly) {
+  HeadlessPlatform host;
+  StubScreen* screen = nullptr;
+  // Once the window stands, a stub screen becomes current.
+  host.onWait = [&](HeadlessPlatform&) {
+    if (!screen) {
+      screen = new StubScreen(&mainWindow);
+      currentScreen = screen;
+    }
+  };
+  uint32_t t = host.NowMs() + 50;
+  host.PushAt(t, Ev(Event::MouseMove, 10, 20));
+  host.PushAt(t, Ev(Event::LButtonDown, 10, 20));
+  host.PushAt(t, Ev(Event::LButtonDblClk, 10, 20));  // the second press of a pair is dropped
+  host.PushAt(t, Ev(Event::LButtonUp, 10, 20));
+  host.PushAt(t, Ev(Event::RButtonDown, 10, 20));
+  host.PushAt(t, Ev(Event::RButtonUp, 10, 20));
+  host.PushAt(t, Ev(Event::KeyDown, 0x72));  // F3
+  host.PushAt(t, Ev(Event::KeyUp, 0x72));
+  host.PushAt(t, Ev(Event::Char, 'a'));
+  host.PushAt(t + 30, Ev(Event::CloseRequest));
+  EXPECT_EQ(VortalineMain(host), 0);
+  ASSERT_NE(screen, nullptr);
+  std::vector<std::string> input;
+  int ticks = 0;
+  for (const std::string& entry : screen->log) {
+    if (entry.rfind("tick", 0) == 0)
+      ++ticks;
+    else
+      input.push_back(entry);
+  }
+  EXPECT_EQ(input, (std::vector<std::string>{"move 10,20", "down 10,20", "up 10,20", "key 114", "char 97"}));
+  EXPECT_EQ(host.minimiseCount, 1) << "F3 minimises and is still passed on";
+  EXPECT_GT(ticks, 2);
+  currentScreen = nullptr;
+  delete screen;
+  platform::SetCurrent(nullptr);
+}
+
+}  // namespace
