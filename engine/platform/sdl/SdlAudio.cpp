@@ -37,10 +37,29 @@ void Fill(void* userdata, Uint8* stream, int length) {
   if (copied < wanted) std::memset(stream + copied, device->have.silence, wanted - copied);
 }
 
+// SDL allocates a chunk's declared length before reading it, so a damaged length would cost
+// gigabytes: every length is cut to what the image holds. SDL then plays the whole frames there.
+void CutChunkLengths(std::vector<Uint8>& image) {
+  if (image.size() < 12 || std::memcmp(image.data(), "RIFF", 4) != 0) return;
+  size_t pos = 12;
+  for (int n = 0; n < 10000 && pos < image.size() && image.size() - pos >= 8; ++n) {
+    Uint8* field = image.data() + pos + 4;
+    Uint32 length = field[0] | (Uint32(field[1]) << 8) | (Uint32(field[2]) << 16) | (Uint32(field[3]) << 24);
+    size_t available = image.size() - pos - 8;
+    if (length > available) {
+      length = static_cast<Uint32>(available);
+      for (int i = 0; i < 4; ++i) field[i] = static_cast<Uint8>(length >> (8 * i));
+    }
+    pos += 8 + size_t(length) + (length & 1);
+  }
+}
+
 // The image decoded and converted to the device's format; false when SDL cannot read it.
 bool Decode(const unsigned char* image, size_t size, const SDL_AudioSpec& out, std::vector<Uint8>& samples) {
   if (!image || size == 0 || size > INT_MAX) return false;
-  SDL_RWops* stream = SDL_RWFromConstMem(image, static_cast<int>(size));
+  std::vector<Uint8> copy(image, image + size);
+  CutChunkLengths(copy);
+  SDL_RWops* stream = SDL_RWFromConstMem(copy.data(), static_cast<int>(copy.size()));
   if (!stream) return false;
   SDL_AudioSpec spec{};
   Uint8* raw = nullptr;
