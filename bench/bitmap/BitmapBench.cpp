@@ -1,0 +1,58 @@
+// The game screen's drawing work for one frame: clear the 800 x 600 back buffer, then draw 150
+// ball sprites through their alpha maps and 150 shadows at a constant level.
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "engine/bitmap/OBitmap.h"
+
+namespace {
+
+constexpr int kSprites = 150;
+constexpr int kSize = 44;
+
+// A round ball: opaque inside, a soft rim, transparent corners.
+void MakeBall(OBitmap& ball) {
+  ball.Create(kSize, kSize, 0x3060C0);
+  int w = kSize, h = kSize;
+  ball.data->alpha = new unsigned char[static_cast<size_t>(w) * h + w + 1];
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      int dx = 2 * x - w + 1, dy = 2 * y - h + 1, d2 = dx * dx + dy * dy;
+      int r2 = w * w;
+      int a = d2 >= r2 ? 255 : d2 >= r2 * 8 / 10 ? 128 : 0;
+      ball.data->alpha[static_cast<size_t>(h - 1 - y) * w + x] = static_cast<unsigned char>(a);
+    }
+  for (int i = w * h; i < w * h + w + 1; ++i) ball.data->alpha[i] = 255;
+}
+
+void MakeShadow(OBitmap& shadow) {
+  shadow.Create(kSize, kSize, 0xFF00FF);
+  shadow.fillColour = 0x000000;
+  RECT disc{6, 6, kSize - 6, kSize - 6};
+  shadow.Fill(&disc);
+  shadow.colourKey = 0xFF00FF;
+  shadow.level = 160;
+}
+
+void BM_GameFrame(benchmark::State& state) {
+  OBitmap screen(800, 600), ball, shadow;
+  screen.fillColour = 0xFE9F6D;
+  MakeBall(ball);
+  MakeShadow(shadow);
+  std::vector<std::pair<int, int>> places;
+  for (int i = 0; i < kSprites; ++i) places.emplace_back(20 + (i * 53) % 740, 30 + (i * 37) % 540);
+  for (auto _ : state) {
+    screen.Fill(nullptr);
+    for (const auto& p : places) screen.Blit(&shadow, p.first + 5, p.second + 5);
+    for (const auto& p : places) screen.Blit(&ball, p.first, p.second);
+    benchmark::DoNotOptimize(screen.Pixels());
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("time per frame");
+}
+BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
