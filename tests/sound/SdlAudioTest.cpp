@@ -40,7 +40,7 @@ class SdlAudioTest : public ::testing::Test {
 
 TEST_F(SdlAudioTest, PlaysFromItsOwnCopyUntilTheSoundEnds) {
   {
-    std::vector<unsigned char> wav = MakeWav(300);
+    std::vector<unsigned char> wav = MakeWav(800);
     audio.PlayWave(1, wav.data(), wav.size(), true);
   }  // the caller's image is gone; the voice must not need it
   EXPECT_TRUE(audio.IsPlaying());
@@ -81,7 +81,7 @@ TEST_F(SdlAudioTest, DamagedImagesAreIgnoredAndStopNothing) {
 }
 
 TEST_F(SdlAudioTest, OtherFormatsAreConvertedToTheDevice) {
-  for (auto wav : {MakeWav(200, 11025, 1, 8), MakeWav(200, 44100, 2, 16), MakeWav(200, 22050, 1, 16)}) {
+  for (auto wav : {MakeWav(400, 11025, 1, 8), MakeWav(400, 44100, 2, 16), MakeWav(400, 22050, 1, 16)}) {
     audio.PlayWave(0, wav.data(), wav.size(), true);
     EXPECT_TRUE(audio.IsPlaying());
     EXPECT_TRUE(WaitForSilence(audio, 5000));

@@ -116,6 +116,7 @@ TEST_P(UnavailableVolumeTest, AnswersMinusOneAndChangesNothing) {
   card->hasLine = c.line;
   card->hasVolume = c.control;
   card->failRead = c.failRead;
+  OVolumeOut* before = activeVolumeOut;  // the program's own bank may hold a real card
   {
     OSound bank(c.mixer ? Fake(card) : nullptr);
     EXPECT_EQ(bank.savedVolume, -1);
@@ -130,7 +131,9 @@ TEST_P(UnavailableVolumeTest, AnswersMinusOneAndChangesNothing) {
     if (!c.line) {
       EXPECT_FALSE(bank.volumeOut.EnableLine());
     }
-    if (!c.mixer || !c.line) {
+    if (!c.mixer) {
+      EXPECT_EQ(activeVolumeOut, before);
+    } else if (!c.line) {
       EXPECT_EQ(activeVolumeOut, nullptr);
     }
   }
