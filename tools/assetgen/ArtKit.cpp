@@ -197,19 +197,33 @@ void DrawTextLeft(cairo_t* cr, const std::string& text, double x, double cy, con
 void DrawSwirl(cairo_t* cr, double cx, double cy, double radius, int arms, double alpha) {
   cairo_save(cr);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+  // Fades out toward the rim; each arm is drawn as a soft glow, widest and faintest first.
+  cairo_pattern_t* fade = cairo_pattern_create_radial(cx, cy, radius * 0.05, cx, cy, radius);
+  AddStop(fade, 0, 0x8FA4FF, alpha);
+  AddStop(fade, 0.5, 0x5A6FE0, alpha * 0.6);
+  AddStop(fade, 1, 0x2A3A9A, 0);
   for (int arm = 0; arm < arms; ++arm) {
     const double start = arm * 2 * M_PI / arms;
-    for (int k = 0; k < 60; ++k) {
-      const double t = k / 60.0, t2 = (k + 1) / 60.0;
-      const double a1 = start + t * 4.2, a2 = start + t2 * 4.2;
-      const double r1 = radius * (0.08 + t), r2 = radius * (0.08 + t2);
-      cairo_move_to(cr, cx + r1 * cos(a1), cy + r1 * sin(a1) * 0.8);
-      cairo_line_to(cr, cx + r2 * cos(a2), cy + r2 * sin(a2) * 0.8);
-      cairo_set_line_width(cr, 2 + radius * 0.09 * t);
-      SetColour(cr, Mix(0x6F8CFF, 0x2A3A9A, t), alpha * (1 - t) * (0.6 + 0.4 * (arm % 2)));
-      cairo_stroke(cr);
+    cairo_new_path(cr);
+    for (int k = 0; k <= 120; ++k) {
+      const double t = k / 120.0;
+      const double a = start + t * 4.2, r = radius * (0.06 + t);
+      if (k == 0) cairo_move_to(cr, cx + r * cos(a), cy + r * sin(a) * 0.8);
+      else cairo_line_to(cr, cx + r * cos(a), cy + r * sin(a) * 0.8);
     }
+    cairo_set_source(cr, fade);
+    for (double width : {radius * 0.16, radius * 0.09, radius * 0.04, radius * 0.015}) {
+      cairo_set_line_width(cr, width);
+      cairo_push_group(cr);
+      cairo_set_source(cr, fade);
+      cairo_stroke_preserve(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, 0.35);
+    }
+    cairo_new_path(cr);
   }
+  cairo_pattern_destroy(fade);
   cairo_restore(cr);
 }
 

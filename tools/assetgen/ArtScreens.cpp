@@ -152,11 +152,11 @@ clipfile::File DrawBackdrop() {
   // Side columns: the game-kind boxes on the left, score and menu on the right.
   Inset(cr, 2, 24, 104, 574, 0x0A0E30, 0.45);
   Inset(cr, 668, 24, 130, 574, 0x0A0E30, 0.45);
-  DrawText(cr, "Score", 733, 48, Label(13));
+  DrawText(cr, "Score", 733, 47, Label(15));
   Inset(cr, 677, 61, 114, 31, palette::kNightDeep, 0.9);
-  DrawText(cr, "Next", 733, 108, Label(13));
+  DrawText(cr, "Next", 733, 108, Label(14));
   Inset(cr, 681, 119, 106, 30, palette::kNightDeep, 0.7);
-  DrawText(cr, "Moves", 733, 158, Label(13));
+  DrawText(cr, "Moves", 733, 158, Label(14));
   Inset(cr, 681, 169, 106, 30, palette::kNightDeep, 0.7);
 
   // Under the hexagonal board's portal holes: the same empty well, so boards without portals
@@ -196,32 +196,20 @@ clipfile::File DrawHexBoard() {
     if (k == 0) cairo_move_to(cr, corners[k][0], corners[k][1]);
     else cairo_line_to(cr, corners[k][0], corners[k][1]);
   cairo_close_path(cr);
+  // Gold rim first, the tray inside it: the outline lies 26..28 px out from the corner cells.
   cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, 54);
-  Tray(cr);
+  cairo_set_line_width(cr, 56);
+  SetColour(cr, Mix(palette::kGold, 0x222C7C, 0.3));
+  cairo_fill_preserve(cr);
   cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 50);
-  cairo_pattern_t* edge = cairo_pattern_create_linear(0, 0, 0, 512);
-  AddStop(edge, 0, 0x222C7C);
-  AddStop(edge, 1, 0x121856);
-  cairo_set_source(cr, edge);
-  cairo_stroke_preserve(cr);
-  cairo_pattern_destroy(edge);
   cairo_set_line_width(cr, 52);
-  SetColour(cr, palette::kGold, 0.0);
-  cairo_new_path(cr);
-  // A gold rim along the outline.
-  for (int k = 0; k < 6; ++k) {
-    const double cx = 300, cy = 256;
-    const double dx = corners[k][0] - cx, dy = corners[k][1] - cy;
-    const double len = std::hypot(dx, dy);
-    const double x = cx + dx * (len + 25) / len, y = cy + dy * (len + 25) / len;
-    if (k == 0) cairo_move_to(cr, x, y); else cairo_line_to(cr, x, y);
-  }
-  cairo_close_path(cr);
-  SetColour(cr, palette::kGold, 0.55);
-  cairo_set_line_width(cr, 2);
+  cairo_pattern_t* tray = cairo_pattern_create_linear(0, 0, 0, 512);
+  AddStop(tray, 0, 0x222C7C);
+  AddStop(tray, 1, 0x121856);
+  cairo_set_source(cr, tray);
+  cairo_fill_preserve(cr);
   cairo_stroke(cr);
+  cairo_pattern_destroy(tray);
   for (int i = 0; i < 13; ++i)
     for (int j = HexStart(i); j < HexStart(i) + 13 - HexOff(i); ++j)
       DrawWell(cr, 8 + (45 * HexOff(i)) / 2 + 45 * (j - HexStart(i)) + 22, 6 + 38 * i + 22);
@@ -290,8 +278,8 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     SetColour(cr, palette::kGold, 0.6);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    // The play button's floor: its edge pixels were blended toward this colour.
-    RoundRect(cr, 262, 441, 154, 50, 14);
+    // A footer band under the play button: its edge pixels were blended toward this colour.
+    RoundRect(cr, 12, 444, w - 24, 42, 10);
     SetColour(cr, 0x1E2778);
     cairo_fill(cr);
   }
