@@ -302,6 +302,7 @@ clipfile::File DrawRadio() {
       cairo_arc(cr, 17, 17, 13, 0, 2 * M_PI);
       cairo_set_source(cr, glow);
       cairo_fill(cr);
+      cairo_pattern_destroy(glow);
       DrawSphere(cr, 17, 17 + (look == kPressed ? 1 : 0), 7.5, 3, look == kHover ? 0.4 : 0.1);
     } else if (look == kHover) {
       cairo_arc(cr, 17, 17, 6, 0, 2 * M_PI);

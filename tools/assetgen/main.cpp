@@ -1,6 +1,8 @@
 // assetgen: draws, synthesises and writes every data file of the game from the sources in
 // assets/ (the clip manifest, the settings, the help text).
 //   assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png]
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -28,6 +30,14 @@
 
 namespace {
 
+// Lets go of cairo's and fontconfig's caches at exit, so leak checkers see only our own leaks.
+struct LibraryCaches {
+  ~LibraryCaches() {
+    cairo_debug_reset_static_data();
+    FcFini();
+  }
+};
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "assetgen: %s\n", message.c_str());
   return 1;
@@ -53,6 +63,7 @@ bool MakeDirectories(const std::string& path) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  LibraryCaches caches;
   std::string assets = VORTALINE_ASSETS_DIR, out, sheet;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
