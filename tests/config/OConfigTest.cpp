@@ -49,6 +49,8 @@ TEST(OConfigParse, StoresValuesAndReportsSyntaxErrors) {
       {"dotted names", "Game.Options.Sound=1\n", 0, {{"Game.Options.Sound", "1"}}},
       {"closing a block pops one component", "a = { b = { c=1 } d=2 } e=3\n", 0,
        {{"a.b.c", "1"}, {"a.d", "2"}, {"e", "3"}}},
+      {"a dotted block name loses one component at its brace", "a.b = { x=1 } y=2\n", 0,
+       {{"a.b.x", "1"}, {"a.y", "2"}}},
       {"escaped quote kept", "s=\"a\\\"b\"\n", 0, {{"s", "\"a\\\"b\""}}},
       {"a pair of backslashes does not escape", "s=\"a\\\\\" t=1\n", 0, {{"s", "\"a\\\\\""}, {"t", "1"}}},
       {"pair then escaped quote", "s=\"\\\\\\\"\" t=1\n", 0, {{"s", "\"\\\\\\\"\""}, {"t", "1"}}},
