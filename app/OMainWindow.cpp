@@ -1,6 +1,7 @@
 #include "app/OMainWindow.h"
 
 #include "engine/screen/OEngine.h"
+#include "engine/sound/OSound.h"
 
 OMainWindow mainWindow;
 
@@ -14,6 +15,7 @@ bool OMainWindow::OnCreate() {
   GetScreenSize(screenWidth, screenHeight);
   SetPosition((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
   closeDirectly = 1;
+  LoadInterfaceSounds(this);
   return true;
 }
 

@@ -1,12 +1,15 @@
 // The whole program over the headless backend: start-up, forwarding to the current screen, end.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "app/OMainWindow.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/core/DataFiles.h"
 #include "engine/screen/OEngine.h"
+#include "engine/sound/OSound.h"
 
 using platform::Event;
 using platform::HeadlessPlatform;
@@ -103,6 +106,19 @@ TEST(Program, ForwardsToTheCurrentScreenOnly) {
   EXPECT_GT(ticks, 2);
   currentScreen = nullptr;
   delete screen;
+  platform::SetCurrent(nullptr);
+}
+
+TEST(Program, LoadsTheSevenInterfaceSoundsAtStart) {
+  const char* data = std::getenv("VORTALINE_DATA");
+  if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+  vortaline::SetDataDirectory(data);
+  soundBank.Unload(-1);
+  HeadlessPlatform host;
+  host.PushAt(host.NowMs() + 50, Ev(Event::CloseRequest));
+  EXPECT_EQ(VortalineMain(host), 0);
+  EXPECT_EQ(soundBank.sounds.size(), 7u) << "every wav/i%d.wav of the data directory";
+  vortaline::SetDataDirectory(".");
   platform::SetCurrent(nullptr);
 }
 
