@@ -115,8 +115,21 @@ std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint8_t
   return result;
 }
 
+// The reader places the pictures side by side in the shared section and refuses any that
+// would not fit; the writer refuses them first.
+bool FitsAtlas(const File& file) {
+  if (file.atlas == 0) return true;
+  const int64_t atlasWidth = file.atlas >> 16, atlasHeight = file.atlas & 0xFFFF;
+  int64_t used = 0;
+  for (const Picture& picture : file.pictures) {
+    used += picture.width;
+    if (picture.height > atlasHeight || used > atlasWidth) return false;
+  }
+  return true;
+}
+
 std::vector<uint8_t> Encode(const File& file) {
-  if (file.pictures.size() > size_t(kMaxPictures)) return {};
+  if (file.pictures.size() > size_t(kMaxPictures) || !FitsAtlas(file)) return {};
   std::vector<uint8_t> out;
   const char signature[] = "kelvaris clp";
   out.insert(out.end(), signature, signature + 12);

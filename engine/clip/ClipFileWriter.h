@@ -54,8 +54,8 @@ struct File {
   std::vector<Sequence> sequences;
 };
 
-// The file's bytes; empty when a picture is inconsistent (pixel or alpha size wrong, JPEG encoding
-// failed, more than 1000 pictures).
+// The file's bytes; empty when a picture is inconsistent (size below 1, pixel or alpha size wrong,
+// JPEG encoding failed), there are more than 1000 pictures, or they do not fit the atlas.
 std::vector<uint8_t> Encode(const File& file);
 
 // Encode, then write through a temporary file renamed over path; false on any failure.

@@ -173,11 +173,11 @@ void OClip::AddFrame(OBitmap* picture) {
   if (picture->Height() > height) height = picture->Height();
   frames.push_back(picture);
   frameCount = int(frames.size());
-  layers[0] = frames[0];
+  SetLayerZero(frames[0]);
   if (parent) {
     if (width > parent->width) parent->width = width;
     if (height > parent->height) parent->height = height;
-    parent->layers[0] = layers[0];
+    parent->SetLayerZero(frames[0]);
   }
 }
 
@@ -202,9 +202,9 @@ void OClip::SetFrame(int frame, int sequence) {
     frameIndex = frame;
     OnFrameChanged();
     OBitmap* shown = frames.empty() ? nullptr : frames[frame];
-    layers[0] = shown;
+    SetLayerZero(shown);
     if (parent) {
-      parent->layers[0] = shown;
+      parent->SetLayerZero(shown);
       parent->OnFrameChanged();
     }
     return;
@@ -234,6 +234,12 @@ void OClip::AddPath(const std::deque<PointSpeed>& points, bool replace) {
   path.insert(path.end(), points.begin(), points.end());
 }
 
+void OClip::SetLayerZero(OBitmap* picture) {
+  // Clear empties the layers; whoever adds a frame after it still gets a layer 0.
+  if (layers.empty()) layers.push_back(nullptr);
+  layers[0] = picture;
+}
+
 void OClip::NotifyFinished() {
   if (finishNotified) return;
   finishNotified = 1;
@@ -246,6 +252,8 @@ void OClip::Finish() {
 }
 
 void OClip::Update(unsigned elapsedMs) {
+  // A clip given a new life may finish, and be told so, again.
+  if (lifeTime != 0) finishNotified = 0;
   if (lifeTime > 0) lifeTime = elapsedMs >= unsigned(lifeTime) ? 0 : lifeTime - int(elapsedMs);
   if (frames.empty()) {
     if (!sequences.empty()) {
@@ -324,7 +332,7 @@ void OClip::CopyFrom(const OClip* source, int extra) {
     frames.push_back(copy);
   }
   frameCount = int(frames.size());
-  if (!frames.empty()) layers[0] = frames[0];
+  if (!frames.empty()) SetLayerZero(frames[0]);
   for (const OClip* sequence : source->sequences) {
     OClip* copy = new OClip(*sequence, extra);
     copy->parent = this;
@@ -333,7 +341,7 @@ void OClip::CopyFrom(const OClip* source, int extra) {
   sequenceCount = int(sequences.size());
   if (frames.empty() && !sequences.empty()) {
     frameCount = sequences[0]->frameCount;
-    if (frameCount != 0 && !sequences[0]->frames.empty()) layers[0] = sequences[0]->frames[0];
+    if (frameCount != 0 && !sequences[0]->frames.empty()) SetLayerZero(sequences[0]->frames[0]);
   }
 }
 
@@ -365,15 +373,19 @@ bool OClip::Load(const char* fileName) {
       delete section;
       return false;
     }
+    // The load holds a use of its own, so a JPEG picture that leaves the section for pixels of its
+    // own cannot take the section down while more pictures are still to be placed in it.
+    ++section->users;
     atlas = section;
   }
-  // A section nobody was placed in belongs to no picture; it is freed here, and the clip
-  // forgets it so the field never outlives the section.
+  // Drops the load's use; a section nobody was placed in is freed here, and the clip forgets it
+  // so the field never outlives the section.
   struct SectionGuard {
     OClip* clip;
-    DibSection*& section;
+    DibSection* section;
     ~SectionGuard() {
-      if (section && section->users == 0) {
+      if (!section) return;
+      if (--section->users <= 0) {
         if (clip->atlas == section) clip->atlas = nullptr;
         delete section;
       }

@@ -99,5 +99,6 @@ class OClip {
 
  private:
   void RunFrameAction();
+  void SetLayerZero(OBitmap* picture);
   unsigned char finishNotified = 0;
 };

@@ -348,6 +348,37 @@ TEST_F(ClipFileTest, JpegOfAnotherSizeTakesItsOwnSize) {
   EXPECT_EQ(clip.frames[0]->Height(), 5);
 }
 
+// A JPEG that leaves the shared section for pixels of its own leaves the section to the others.
+TEST_F(ClipFileTest, JpegOfAnotherSizeInsideAnAtlas) {
+  clipfile::File file;
+  file.atlas = (16u << 16) | 8u;
+  clipfile::Picture jpeg = fixtures::FlatPicture(6, 5, 10, 0x404040);
+  jpeg.jpegData = clipfile::EncodeJpeg(6, 5, jpeg.bgr, 90);
+  jpeg.width = 4;
+  jpeg.height = 4;
+  file.pictures = {jpeg, fixtures::PatternPicture(5, 5, 0, 3), jpeg};
+  clipfile::Frame a, b;
+  b.pictureIndex = 1;
+  file.sequences = {{{a, b}}};
+  OClip clip;
+  ASSERT_TRUE(clip.Load(Store(file).c_str()));
+  ASSERT_EQ(clip.frameCount, 2);
+  EXPECT_EQ(clip.frames[0]->Width(), 6);
+  EXPECT_EQ(clip.frames[1]->data->dib, clip.atlas);
+  EXPECT_EQ(PixelAt(clip.frames[1], 4, 4), ColourOf(file.pictures[1], 4, 4));
+}
+
+TEST_F(ClipFileTest, WriterRefusesPicturesThatMissTheAtlas) {
+  clipfile::File file;
+  file.pictures = {fixtures::PatternPicture(8, 4, 0, 1), fixtures::PatternPicture(8, 4, 0, 2)};
+  file.atlas = (16u << 16) | 4u;
+  EXPECT_FALSE(clipfile::Encode(file).empty());
+  file.atlas = (15u << 16) | 4u;
+  EXPECT_TRUE(clipfile::Encode(file).empty());
+  file.atlas = (16u << 16) | 3u;
+  EXPECT_TRUE(clipfile::Encode(file).empty());
+}
+
 TEST_F(ClipFileTest, MissingFileAndNullNameFail) {
   OClip clip;
   EXPECT_FALSE(clip.Load(dir.File("none.clp").c_str()));

@@ -177,6 +177,27 @@ TEST(ClipTest, FinishingSequenceFinishesItsParentOnce) {
   EXPECT_EQ(clip.finished, 1);
 }
 
+TEST(ClipTest, ClipGivenANewLifeIsToldOfItsNextEndToo) {
+  RecordingClip clip;
+  MakeLeaf(clip);
+  clip.Finish();
+  clip.NotifyFinished();
+  EXPECT_EQ(clip.finished, 1);
+  clip.lifeTime = 10;
+  clip.Update(10);
+  clip.NotifyFinished();
+  EXPECT_EQ(clip.finished, 2);
+}
+
+TEST(ClipTest, FramesAddedAfterClearStillShow) {
+  OClip clip;
+  MakeLeaf(clip);
+  clip.Clear();
+  clip.AddFrame(fixtures::SolidPicture(2, 2, 0x42));
+  ASSERT_FALSE(clip.layers.empty());
+  EXPECT_EQ(clip.layers[0], clip.frames[0]);
+}
+
 TEST(ClipTest, LifeTimeCountsDownToZeroAndStays) {
   OClip clip;
   MakeLeaf(clip);

@@ -361,6 +361,43 @@ TEST_F(ScreenTest, DirtyRectanglesMergeOnOverlapOnlyAndRedrawWhatMoved) {
   EXPECT_EQ(host.backend.Pixel(26, 22), 0xAA0000u);
 }
 
+TEST_F(ScreenTest, TouchingRectanglesStaySeparate) {
+  TracedScreen screen(&host.window, "s");
+  auto* a = new OClip();
+  a->AddFrame(fixtures::SolidPicture(5, 5, 1));
+  auto* b = new OClip();
+  b->AddFrame(fixtures::SolidPicture(5, 5, 2));
+  b->x = 5;
+  auto* c = new OClip();
+  c->AddFrame(fixtures::SolidPicture(5, 5, 3));
+  c->x = 7;
+  c->y = 20;
+  screen.AddClip(a);
+  screen.AddClip(b);
+  screen.AddClip(c);
+  screen.CollectDirtyRects(a);
+  screen.CollectDirtyRects(b);
+  EXPECT_EQ(screen.dirtyRects.size(), 2u);
+  c->y = 3;  // now it overlaps b only, and the merged rectangle then meets nothing else
+  screen.CollectDirtyRects(c);
+  ASSERT_EQ(screen.dirtyRects.size(), 2u);
+  EXPECT_EQ(screen.dirtyRects[1].left, 5);
+  EXPECT_EQ(screen.dirtyRects[1].right, 12);
+  EXPECT_EQ(screen.dirtyRects[1].bottom, 8);
+}
+
+TEST_F(ScreenTest, ViewportChangeRemakesTheBackBuffer) {
+  TracedScreen screen(&host.window, "s", 0, 0, 40, 30);
+  EXPECT_EQ(screen.backBuffer, nullptr);
+  screen.SetViewport(5, 6, 20, 10);
+  EXPECT_EQ(screen.backBuffer, nullptr);  // none before Show
+  screen.Show(nullptr);
+  ASSERT_NE(screen.backBuffer, nullptr);
+  EXPECT_EQ(screen.SetViewport(1, 2, 30, 12), 1);
+  EXPECT_EQ(screen.backBuffer->Width(), 30);
+  EXPECT_EQ(screen.originY, 2);
+}
+
 // Buttons A and B side by side; each row is a press and a release.
 TEST_F(ScreenTest, ClickRuleNeedsPressAndReleaseOnTheSameButton) {
   TracedScreen screen(&host.window, "s", 100, 50);
