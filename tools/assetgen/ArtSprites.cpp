@@ -233,11 +233,12 @@ clipfile::File DrawBridge(const std::string& direction) {
     cairo_translate(cr, -boxX, -boxY);
     cairo_move_to(cr, ax, ay);
     cairo_line_to(cr, bx, by);
-    SetColour(cr, Darken(BallColour(colour), 0.35));
-    cairo_set_line_width(cr, 8);
+    // Only the 3-4 px gap between the two balls shows, so the link is wide and bright-cored.
+    SetColour(cr, Darken(BallColour(colour), 0.3));
+    cairo_set_line_width(cr, 10);
     cairo_stroke_preserve(cr);
-    SetColour(cr, Lighten(BallColour(colour), 0.55), 0.9);
-    cairo_set_line_width(cr, 2.2);
+    SetColour(cr, Lighten(BallColour(colour), 0.6), 0.95);
+    cairo_set_line_width(cr, 3.2);
     cairo_stroke(cr);
     file.pictures.push_back(canvas.Take(kAlpha));
     file.sequences.push_back({{MakeFrame(colour, int(boxX), int(boxY))}});

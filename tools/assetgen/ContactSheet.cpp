@@ -143,6 +143,11 @@ clipfile::Picture SquareGame(const ClipMap& clips) {
   for (int i = 0; i < 12; ++i)
     for (int j = 0; j < 12; ++j)
       if (board[i][j]) SquareBall(scene, i, j, board[i][j] - 1);
+  // A chain down a column and one along a row, links under the balls.
+  for (int j = 5; j < 7; ++j) scene.Place("clp/vertical_bridge.clp", 5, 0, 116 + 45 * 10 + 20, 28 + 45 * j + 43);
+  for (int j = 5; j < 8; ++j) SquareBall(scene, 10, j, 5);
+  for (int i = 1; i < 3; ++i) scene.Place("clp/horizontal_bridge.clp", 0, 0, 116 + 45 * i + 42, 28 + 45 * 10 + 20);
+  for (int i = 1; i < 4; ++i) SquareBall(scene, i, 10, 0);
   SquareBall(scene, 5, 9, 0, 1, 2);   // under the pointer
   SquareBall(scene, 8, 5, 3, 2, 4);   // selected, mid-bounce
   return scene.Take();
@@ -175,6 +180,11 @@ clipfile::Picture HexChains(const ClipMap& clips) {
     scene.Place("clp/horizontal_bridge.clp", 1, 0, HexX(row[k].i, row[k].j) + 42, HexY(row[k].i) + 20);
   for (int k = 0; k + 1 < 3; ++k)
     scene.Place("clp/downright_bridge.clp", 4, 0, HexX(slant[k].i, slant[k].j) + 31, HexY(slant[k].i) + 41);
+  // Down-left links: the earlier cell is the lower one.
+  const Cell back[3] = {{8, 9}, {9, 8}, {10, 7}};
+  for (int k = 0; k + 1 < 3; ++k)
+    scene.Place("clp/downleft_bridge.clp", 2, 0, HexX(back[k + 1].i, back[k + 1].j) + 31, HexY(back[k].i) + 41);
+  for (const Cell& c : back) ball(c, 2);
   for (const Cell& c : row) ball(c, 1);
   for (const Cell& c : slant) ball(c, 4);
   const Cell loose[6] = {{8, 2}, {9, 7}, {10, 4}, {4, 9}, {1, 8}, {11, 5}};
