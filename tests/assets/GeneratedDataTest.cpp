@@ -400,3 +400,43 @@ TEST_F(GeneratedData, SoundsArePcmWavesOfTheirIntendedLength) {
 }
 
 }  // namespace
+
+namespace {
+
+// The manifest drives both the generator and these tests: a malformed row must be refused with
+// its line, never read as a clip with zero frames or a default key.
+TEST(ClipManifest, ParsesGoodRowsAndRefusesMalformedOnes) {
+  const std::string good = "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1,4,8\t-2\tany\tloop";
+  std::vector<assetgen::ManifestRow> rows;
+  std::string error;
+  ASSERT_TRUE(assetgen::ParseManifest("# comment\n\n" + good + "\n", rows, error)) << error;
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].frames, (std::vector<int>{1, 4, 8}));
+  EXPECT_EQ(rows[0].type, 4);
+  EXPECT_FALSE(rows[0].zeroOffsets);
+  ASSERT_TRUE(assetgen::ParseManifest("clp/p.clp\tportal\t0\t26\t30\talpha\t12\t12\t0xFF00FF\tzero\tjump5\n", rows, error));
+  EXPECT_EQ(rows[0].colourKey, 0xFF00FF);
+  EXPECT_EQ(rows[0].lastAction, 3);
+  EXPECT_EQ(rows[0].lastParam1, 5);
+  EXPECT_EQ(rows[0].lastParam2, -1);
+
+  const char* bad[] = {
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1,4,8\t-2\tany",          // a column short
+      "clp/a.clp\tball\t0\t44\t44\tpng\t6\t1,4,8\t-2\tany\tloop",      // unknown type
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1,0,8\t-2\tany\tloop",    // empty sequence
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t\t-2\tany\tloop",         // no sequences
+      "clp/a.clp\tball\t0\t44\tx\talpha\t6\t1\t-2\tany\tloop",         // height not a number
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1\tkey\tany\tloop",       // key not a number
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1\t-2\tsome\tloop",       // unknown offsets rule
+      "clp/a.clp\tball\t0\t44\t44\talpha\t6\t1\t-2\tany\tfinish",      // unknown last action
+      "clp/a.clp\tball\t0\t0\t44\talpha\t6\t1\t-2\tany\tloop",         // empty picture
+  };
+  for (const char* row : bad) {
+    SCOPED_TRACE(row);
+    error.clear();
+    EXPECT_FALSE(assetgen::ParseManifest(good + "\n" + row + "\n", rows, error));
+    EXPECT_NE(error.find("line 2"), std::string::npos) << error;
+  }
+}
+
+}  // namespace

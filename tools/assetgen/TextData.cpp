@@ -1,6 +1,7 @@
 // Settings rows to configuration-store text, and help text clean-up.
 #include "tools/assetgen/TextData.h"
 
+#include <cstdlib>
 #include <sstream>
 #include <vector>
 
@@ -35,7 +36,13 @@ bool BuildSettingsText(const std::string& source, std::string& text, std::string
       }
       config.values[key] = f[3];
     } else {
-      config.SetInt(key.c_str(), std::stoi(f[3]));
+      char* end = nullptr;
+      const long value = std::strtol(f[3].c_str(), &end, 10);
+      if (*end != 0 || value < -0x7FFFFFFFL || value > 0x7FFFFFFFL) {
+        error = "settings line " + std::to_string(number) + ": not a number";
+        return false;
+      }
+      config.SetInt(key.c_str(), int(value));
     }
   }
   text = config.SaveToString();
