@@ -339,6 +339,37 @@ TEST_P(DamagedFileTest, IsRefused) {
 INSTANTIATE_TEST_SUITE_P(Table, DamagedFileTest, ::testing::ValuesIn(kDamages),
                          [](const ::testing::TestParamInfo<Damage>& info) { return std::string(info.param.name); });
 
+// Damage at random places: whatever the load answers, it stays inside its buffers (the test
+// earns its keep under the sanitizers).
+TEST_F(ClipFileTest, RandomDamageNeverReadsOrWritesOutOfBounds) {
+  clipfile::File base = DamageBase();
+  base.pictures.push_back(fixtures::FlatPicture(3, 2, 26, 0x204060));
+  clipfile::Frame c;
+  c.pictureIndex = 2;
+  base.sequences.push_back({{c, c}});
+  const std::vector<uint8_t> sound = clipfile::Encode(base);
+  vortaline::SRand(7);
+  for (int round = 0; round < 600; ++round) {
+    std::vector<uint8_t> bytes = sound;
+    const int edits = 1 + vortaline::Rand() % 3;
+    for (int e = 0; e < edits; ++e) {
+      const size_t at = (size_t(vortaline::Rand()) * 32768u + size_t(vortaline::Rand())) % (bytes.size() / 4) * 4;
+      switch (vortaline::Rand() % 4) {
+        case 0: bytes[at] ^= uint8_t(1 + vortaline::Rand() % 255); break;
+        case 1: PutInt(bytes, at, -1 - vortaline::Rand() % 4); break;
+        case 2: PutInt(bytes, at, int32_t(uint32_t(vortaline::Rand()) << 17 | uint32_t(vortaline::Rand()))); break;
+        default: bytes.resize(at); break;
+      }
+      if (bytes.size() < 4) break;
+    }
+    WriteBytes(dir.File("r.clp"), bytes);
+    OClip clip;
+    clip.Load(dir.File("r.clp").c_str());
+    clip.SetFrame(0, 1);
+    clip.Update(100);
+  }
+}
+
 TEST_F(ClipFileTest, JpegOfAnotherSizeTakesItsOwnSize) {
   WriteBytes(dir.File("j.clp"), JpegPictureBytes(6, 5, 4, 4, 10));
   OClip clip;
