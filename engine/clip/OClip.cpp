@@ -348,6 +348,8 @@ void OClip::CopyFrom(const OClip* source, int extra) {
 bool OClip::Load(const char* fileName) {
   Clear();
   Reset();
+  // Whatever section the clip used went with its pictures.
+  atlas = nullptr;
   FILE* f = fileName ? vortaline::OpenDataFile(fileName, "rb") : nullptr;
   if (!f) return false;
   FileReader in(f);
@@ -363,7 +365,6 @@ bool OClip::Load(const char* fileName) {
   std::vector<std::unique_ptr<OBitmap>> pictures;
   std::vector<char> used;
   DibSection* section = nullptr;
-  atlas = nullptr;
   const uint32_t atlasField = uint32_t(atlasSize);
   if (atlasField != 0) {
     const int atlasWidth = int(atlasField >> 16), atlasHeight = int(atlasField & 0xFFFF);
