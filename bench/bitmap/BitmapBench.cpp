@@ -35,23 +35,64 @@ void MakeShadow(OBitmap& shadow) {
   shadow.level = 160;
 }
 
-void BM_GameFrame(benchmark::State& state) {
-  OBitmap screen(800, 600), ball, shadow;
-  screen.fillColour = 0xFE9F6D;
-  MakeBall(ball);
-  MakeShadow(shadow);
-  std::vector<std::pair<int, int>> places;
-  for (int i = 0; i < kSprites; ++i) places.emplace_back(20 + (i * 53) % 740, 30 + (i * 37) % 540);
-  for (auto _ : state) {
-    screen.Fill(nullptr);
+struct Scene {
+  Scene() : screen(800, 600) {
+    screen.fillColour = 0xFE9F6D;
+    MakeBall(ball);
+    MakeShadow(shadow);
+    for (int i = 0; i < kSprites; ++i) places.emplace_back(20 + (i * 53) % 740, 30 + (i * 37) % 540);
+  }
+  void Clear() { screen.Fill(nullptr); }
+  void Shadows() {
     for (const auto& p : places) screen.Blit(&shadow, p.first + 5, p.second + 5);
+  }
+  void Balls() {
     for (const auto& p : places) screen.Blit(&ball, p.first, p.second);
-    benchmark::DoNotOptimize(screen.Pixels());
+  }
+  OBitmap screen, ball, shadow;
+  std::vector<std::pair<int, int>> places;
+};
+
+void BM_GameFrame(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.Clear();
+    scene.Shadows();
+    scene.Balls();
+    benchmark::DoNotOptimize(scene.screen.Pixels());
     benchmark::ClobberMemory();
   }
   state.SetLabel("time per frame");
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// The three parts of the frame on their own.
+void BM_FrameClear(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.Clear();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameClear)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameShadows(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.Shadows();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameShadows)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameBalls(benchmark::State& state) {
+  Scene scene;
+  for (auto _ : state) {
+    scene.Balls();
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_FrameBalls)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -188,7 +188,7 @@ void OBitmap::Reset() {
 }
 
 bool OBitmap::Create(int width, int height, int newFillColour, DibSection* shared) {
-  Release();
+  OBitmapData* old = data;
   data = new OBitmapData();
   data->width = width;
   data->height = height;
@@ -197,12 +197,22 @@ bool OBitmap::Create(int width, int height, int newFillColour, DibSection* share
     section = new DibSection();
     section->CreateFor(this);  // judged below: a section without memory fails the picture
   }
-  if (!section->bits || !section->AddUser(this)) {
-    if (!shared) delete section;
+  bool placed = section->bits && section->AddUser(this);
+  if (placed) {
+    data->dib = section;
+  } else if (!shared) {
+    delete section;
+  }
+  // The old pixels are let go of only now: when they were the last user of the very section
+  // the new ones went to, that section must not go with them.
+  OBitmapData* fresh = data;
+  data = old;
+  Release();
+  data = fresh;
+  if (!placed) {
     failed = 1;
     return false;
   }
-  data->dib = section;
   failed = 0;
   if (newFillColour != -1) fillColour = newFillColour;
   Fill(nullptr);
@@ -253,15 +263,17 @@ void OBitmap::Fill(const RECT* area) {
   unsigned char b = static_cast<unsigned char>(fillColour);
   unsigned char g = static_cast<unsigned char>(fillColour >> 8);
   unsigned char r = static_cast<unsigned char>(fillColour >> 16);
-  int stride = Stride();
-  for (int row = top; row <= bottom; ++row) {
-    unsigned char* p = pixels + static_cast<size_t>(h - 1 - row) * stride + left * 3;
-    for (int x = left; x <= right; ++x, p += 3) {
-      p[0] = b;
-      p[1] = g;
-      p[2] = r;
-    }
+  const int stride = Stride();
+  const size_t rowBytes = static_cast<size_t>(right - left + 1) * 3;
+  // One row by pixels, the others copied from it.
+  unsigned char* first = pixels + static_cast<size_t>(h - 1 - bottom) * stride + left * 3;
+  for (unsigned char* p = first; p < first + rowBytes; p += 3) {
+    p[0] = b;
+    p[1] = g;
+    p[2] = r;
   }
+  for (int row = bottom - 1; row >= top; --row)
+    std::memcpy(pixels + static_cast<size_t>(h - 1 - row) * stride + left * 3, first, rowBytes);
 }
 
 void OBitmap::SetColourKey(int colour) {

@@ -9,7 +9,8 @@
 
 class OBitmap;
 
-// A block of pixel memory that pictures stand in side by side from the left.
+// A block of pixel memory that pictures stand in side by side from the left. It goes with the
+// last picture placed in it; its maker deletes it only when no picture was ever placed.
 class DibSection {
  public:
   DibSection() = default;

@@ -241,6 +241,19 @@ TEST(OBitmap, PicturesShareOneSectionSideBySide) {
   b.reset();
 }
 
+TEST(OBitmap, MadeAgainInTheSectionItWasAloneIn) {
+  DibSection* section = new DibSection();
+  ASSERT_TRUE(section->Create(40, 4));
+  OBitmap picture(10, 4, section);
+  ASSERT_EQ(section->users, 1);
+  // Letting go of the old slice must not take the section with it: the new one goes there too.
+  ASSERT_TRUE(picture.Create(20, 3, 0x010203, section));
+  EXPECT_EQ(picture.data->dib, section);
+  EXPECT_EQ(picture.data->dibX, 10);
+  EXPECT_EQ(section->users, 1);
+  EXPECT_EQ(GetPixel(picture, 19, 2), 0x010203);
+}
+
 TEST(OBitmap, SectionRefusesATallPicture) {
   DibSection* section = new DibSection();
   ASSERT_TRUE(section->Create(20, 5));
