@@ -261,6 +261,8 @@ TEST(OBitmap, SectionRefusesATallPicture) {
   EXPECT_FALSE(tall.Create(10, 6, -1, section));
   EXPECT_EQ(tall.failed, 1);
   EXPECT_EQ(section->users, 0);
+  EXPECT_EQ(tall.Width(), 10);  // keeps its size, has no pixels
+  SetAlpha(tall, 0);            // freed with the picture all the same (the leak checker watches)
   {
     OBitmap fits(20, 5, section);
     EXPECT_FALSE(fits.failed);
