@@ -85,6 +85,16 @@ TEST_F(TextTest, BoldIsWiderAndFacesDiffer) {
   EXPECT_GT(Measure(Style("Arial", 24, 0), text).width, Measure(Style("Arial", 12, 0), text).width);
 }
 
+TEST_F(TextTest, WindowsFaceNamesUseTheirMetricTwins) {
+  const char* text = "Vortaline 1234567890 WWW iii";
+  for (int flags : {0, 1, 2, 3}) {
+    EXPECT_EQ(Measure(Style("Times New Roman", 12, flags), text).width,
+              Measure(Style("Liberation Serif", 12, flags), text).width) << flags;
+    EXPECT_EQ(Measure(Style("arial", 12, flags), text).width,
+              Measure(Style("Liberation Sans", 12, flags), text).width) << flags;
+  }
+}
+
 TEST_F(TextTest, MeasureNeedsAPictureWithPixels) {
   currentFontInfo = Style("Arial", 10, 0);
   OBitmap empty;
