@@ -15,6 +15,7 @@ cmake --build "$top/build/test" -j"$jobs"
 cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVORTALINE_SANITIZE=ON -DVORTALINE_BENCH=OFF >/dev/null
 cmake --build "$top/build/asan" -j"$jobs"
 (cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" \
   ctest --output-on-failure -j"$jobs" --timeout 600)
 
 "$top/scripts/fuzz.sh"

@@ -16,7 +16,7 @@ namespace platform {
 SdlPlatform::~SdlPlatform() {
   DestroyWindow();
   ReapChildren();
-  if (initialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+  if (initialised) SDL_Quit();
 }
 
 bool SdlPlatform::Init() {
