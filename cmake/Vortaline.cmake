@@ -26,3 +26,14 @@ function(vortaline_test name)
                        PROPERTIES ENVIRONMENT "VORTALINE_DATA=${VORTALINE_DATA_DIR}"
                        DISCOVERY_TIMEOUT 60)
 endfunction()
+
+# Adds every folder below the calling one that has a CMakeLists.txt, in name order.
+macro(vortaline_add_subfolders)
+  file(GLOB _vortaline_subfolders LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT _vortaline_subfolders)
+  foreach(_vortaline_sub ${_vortaline_subfolders})
+    if(IS_DIRECTORY ${_vortaline_sub} AND EXISTS ${_vortaline_sub}/CMakeLists.txt)
+      add_subdirectory(${_vortaline_sub})
+    endif()
+  endforeach()
+endmacro()

@@ -74,15 +74,8 @@ void SplitCoordinate(double c, int& ic, double& fc) {
 
 OFontInfo currentFontInfo;
 
-void InitTextGlobals() {
-  currentFontInfo = OFontInfo();
-  currentFontInfo.textColour = 0;
-  currentFontInfo.backColour = 0xFFFFFF;
-  currentFontInfo.flags = 0;
-  currentFontInfo.charSet = 1;
-  currentFontInfo.pointSize = 10;
-  std::strcpy(currentFontInfo.faceName, "Arial");
-}
+// The record's own defaults are the program's default style: black Arial 10 on white.
+void InitTextGlobals() { currentFontInfo = OFontInfo(); }
 
 namespace {
 // The style holds its defaults before main runs, whatever ran first.

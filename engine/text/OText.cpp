@@ -12,12 +12,7 @@ constexpr int kRightMargin = 10;
 
 OText::OText() {
   stopped = 1;
-  font.textColour = 0;
-  font.backColour = 0xFFFFFF;
-  font.flags = 0;
-  font.charSet = 1;
-  font.pointSize = 14;
-  std::strcpy(font.faceName, "Arial");
+  font.pointSize = 14;  // otherwise the record's defaults: black Arial on white
 }
 
 OText::~OText() = default;

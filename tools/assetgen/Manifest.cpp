@@ -1,20 +1,14 @@
 // Parser of the clip manifest.
 #include "tools/assetgen/Manifest.h"
 
+#include "tools/assetgen/TableRows.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 
 namespace assetgen {
 namespace {
-
-std::vector<std::string> Split(const std::string& line, char separator) {
-  std::vector<std::string> parts;
-  std::string part;
-  std::istringstream in(line);
-  while (std::getline(in, part, separator)) parts.push_back(part);
-  return parts;
-}
 
 bool ToInt(const std::string& text, int& value) {
   if (text.empty()) return false;
@@ -64,21 +58,15 @@ bool ParseRow(const std::vector<std::string>& f, ManifestRow& row) {
 
 bool ParseManifest(const std::string& text, std::vector<ManifestRow>& rows, std::string& error) {
   rows.clear();
-  std::istringstream in(text);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
+  return ForEachTableRow(text, [&](int number, const std::vector<std::string>& fields) {
     ManifestRow row;
-    if (!ParseRow(Split(line, '\t'), row)) {
+    if (!ParseRow(fields, row)) {
       error = "manifest line " + std::to_string(number) + " is malformed";
       return false;
     }
     rows.push_back(row);
-  }
-  return true;
+    return true;
+  });
 }
 
 bool LoadManifest(const std::string& path, std::vector<ManifestRow>& rows, std::string& error) {

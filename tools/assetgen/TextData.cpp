@@ -2,10 +2,10 @@
 #include "tools/assetgen/TextData.h"
 
 #include <cstdlib>
-#include <sstream>
 #include <vector>
 
 #include "engine/config/OConfig.h"
+#include "tools/assetgen/TableRows.h"
 
 namespace assetgen {
 
@@ -13,16 +13,7 @@ bool BuildSettingsText(const std::string& source, std::string& text, std::string
   vortaline::OConfig config;
   // Only the first-start clearing reads it; 13 covers both boards.
   config.SetInt("Size", 13);
-  std::istringstream in(source);
-  std::string line;
-  int number = 0;
-  while (std::getline(in, line)) {
-    ++number;
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.empty() || line[0] == '#') continue;
-    std::vector<std::string> f;
-    std::istringstream fields(line);
-    for (std::string part; std::getline(fields, part, '\t');) f.push_back(part);
+  bool ok = ForEachTableRow(source, [&](int number, const std::vector<std::string>& f) {
     if (f.size() != 4 || f[3].empty()) {
       error = "settings line " + std::to_string(number) + " is malformed";
       return false;
@@ -35,16 +26,18 @@ bool BuildSettingsText(const std::string& source, std::string& text, std::string
         return false;
       }
       config.values[key] = f[3];
-    } else {
-      char* end = nullptr;
-      const long value = std::strtol(f[3].c_str(), &end, 10);
-      if (*end != 0 || value < -0x7FFFFFFFL || value > 0x7FFFFFFFL) {
-        error = "settings line " + std::to_string(number) + ": not a number";
-        return false;
-      }
-      config.SetInt(key.c_str(), int(value));
+      return true;
     }
-  }
+    char* end = nullptr;
+    const long value = std::strtol(f[3].c_str(), &end, 10);
+    if (*end != 0 || value < -0x7FFFFFFFL || value > 0x7FFFFFFFL) {
+      error = "settings line " + std::to_string(number) + ": not a number";
+      return false;
+    }
+    config.SetInt(key.c_str(), int(value));
+    return true;
+  });
+  if (!ok) return false;
   text = config.SaveToString();
   if (text.empty() || text.back() != '\n') text += '\n';
   return true;
