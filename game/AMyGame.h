@@ -1,6 +1,7 @@
 // The game screen: the board and its clips, the eight game kinds, the frame step that animates
 // moves and removals, the click dispatch by kind, new games and the end of a game.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/clip/OClip.h"
@@ -117,6 +118,24 @@ class AMyGame : public AGameWnd {
 
   // Settings, saving and snapshots.
   void ReadKindSettings();
+  // The game in progress as the save file and the snapshot hold it.
+  struct GameRecord;
+  std::string SaveFilePath() const;
+  std::string SnapshotText() const;
+  // False for a damaged snapshot or one whose board is not sound.
+  static bool ParseSnapshot(const std::string& text, GameRecord& game);
+  // Board texts of the save and demo files. They are read into scratch copies and checked for
+  // the kind before they replace the live board.
+  static bool CellOnBoardOf(int kind, int i, int j);
+  static bool IsPortalCellOf(int kind, int i, int j);
+  static bool CellsAreNeighbours(int kind, int i1, int j1, int i2, int j2);
+  static void ReadBoardText(const std::string& text, int size, int (&grid)[kGridSize][kGridSize],
+                            unsigned char (*marks)[kGridSize]);
+  // False when a count is out of range (the list is then incomplete).
+  static bool ReadChainList(vortaline::OConfig& store, const std::string& prefix, std::vector<Chain>& out);
+  static bool BoardIsSound(int kind, const int (&grid)[kGridSize][kGridSize], const std::vector<Chain>& list);
+  // Takes the link clips of the live chains off the screen, frees them and takes over list.
+  void ReplaceChains(std::vector<Chain>& list);
 
   // Demo playback.
   void LoadDemoStart();

@@ -1,0 +1,594 @@
+// The game screen's persistent state: the rule settings of a kind and level from "main.dat", the
+// save file "Vortal.dat" (options, name, high scores, the game in progress) and the in-memory
+// snapshot of the game a demo interrupts.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/DataFiles.h"
+#include "engine/crypto/EncipheredFile.h"
+#include "engine/crypto/Keys.h"
+#include "engine/sound/OSound.h"
+#include "engine/text/AClipNum.h"
+#include "engine/window/OWindow.h"
+#include "game/AMyGame.h"
+
+using vortaline::OConfig;
+
+namespace {
+
+const char* const kKindNames[8] = {"JumpingSquare", "JumpingHex", "LinesSquare", "LinesHex",
+                                   "MarioSquare",   "MarioHex",   "ChainsSquare", "ChainsHex"};
+
+// The next-colour list and the preview have room for this many balls.
+constexpr int kMaxAddNumber = 10;
+// The Jumping lists are looked up by the number of colours on the board (index 0 to 5, and 6 is
+// never reached); a short or missing list is padded so no lookup leaves it.
+constexpr size_t kColourListLength = 7;
+// Used when "main.dat" has no list at all for a Jumping kind and level.
+constexpr int kFallbackTries = 5;
+constexpr int kFallbackAdd = 2;
+// The most chains or chain cells a board can hold (13 x 13).
+constexpr int kMaxBoardCells = 169;
+
+const char* LevelWord(int level) {
+  if (level == 0) return "Novice";
+  if (level == 1) return "Expert";
+  return "Master";
+}
+
+// Pads a Jumping list with its last value (or fallback when empty) and keeps every entry in
+// [low, high].
+std::vector<int> SoundColourList(std::vector<int> list, int fallback, int low, int high) {
+  if (list.empty()) list.push_back(fallback);
+  while (list.size() < kColourListLength) list.push_back(list.back());
+  for (int& value : list) value = std::clamp(value, low, high);
+  return list;
+}
+
+// The decimal form of "Game.Field": every cell of the size x size grid, i outer, each followed
+// by a TAB.
+std::string FieldText(const int (&grid)[kGridSize][kGridSize], int size) {
+  std::string text;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j) text += std::to_string(grid[i][j]) + '\t';
+  return text;
+}
+
+std::string ChainCellsText(const Chain& chain) {
+  std::string text;
+  for (size_t k = 0; k < chain.cellsI.size() && k < chain.cellsJ.size(); ++k)
+    text += std::to_string(chain.cellsI[k]) + '\t' + std::to_string(chain.cellsJ[k]) + '\t';
+  return text;
+}
+
+int KindBoardSize(int kind) { return (kind & 1) ? 13 : 12; }
+
+}  // namespace
+
+struct AMyGame::GameRecord {
+  bool soundOn = true, autosave = false, paused = false;
+  int level = 0, gameSpeed = 2, score = 0, gameKind = 2, boardSize = 12;
+  int cells[kGridSize][kGridSize] = {};
+  std::vector<Chain> chains;
+  int curTries = 0, triesCycle = 0, addNumber = 0;
+  int nextColours[10] = {};
+  int coloursBefore = 0, movesMade = 0, gameOver = 0, endCountdown = 0, newColoursPending = 0;
+};
+
+namespace {
+
+// Reads the blank-separated numbers of a snapshot; a damaged text gives false.
+class NumberReader {
+ public:
+  explicit NumberReader(const std::string& text) : in(text) {}
+  bool Next(int& value) {
+    long long v;
+    if (!(in >> v)) return false;
+    value = static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL));
+    return true;
+  }
+
+ private:
+  std::istringstream in;
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Kind settings
+
+void AMyGame::ReadKindSettings() {
+  if (gameKind < 0 || gameKind > 7) return;
+  const std::string base = std::string(kKindNames[gameKind]) + LevelWord(level);
+  auto key = [&](const char* suffix) { return base + suffix; };
+  if (gameKind <= 1) {
+    triesByColours = SoundColourList(mainData.GetIntList(key(".N").c_str(), ' '), kFallbackTries, 0, 1000);
+    addByColours = SoundColourList(mainData.GetIntList(key(".D").c_str(), ' '), kFallbackAdd, 0, kMaxAddNumber);
+    islands = mainData.GetInt(key(".Islands").c_str(), gameKind == 0 ? 2 : 1) == 1;
+    toJump = std::max(0, mainData.GetInt(key(".ToJump").c_str(), 1));
+    return;
+  }
+  triesMax = std::max(0, mainData.GetInt(key(".TriesMax").c_str(), 0));
+  toAdd = std::clamp(mainData.GetInt(key(".ToAdd").c_str(), 3), 0, kMaxAddNumber);
+  if (gameKind == 6) straight = mainData.GetInt(key(".Straight").c_str(), 1) == 1;
+  training = mainData.GetInt(key(".Training").c_str(), 0) == 1;
+  // The training formula assumes TrainingMin <= TrainingMax <= 10.
+  trainingMax = std::clamp(mainData.GetInt(key(".TrainingMax").c_str(), 3), 0, kMaxAddNumber);
+  trainingMin = std::clamp(mainData.GetInt(key(".TrainingMin").c_str(), 1), 0, trainingMax);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board texts shared by the save file and the demo files
+
+bool AMyGame::CellOnBoardOf(int kind, int i, int j) {
+  const int size = KindBoardSize(kind);
+  if (i < 0 || i >= size || j < 0 || j >= size) return false;
+  if ((kind & 1) == 0) return true;
+  const int middle = size / 2;
+  const int start = std::max(0, middle - i);
+  const int length = size - std::abs(i - middle);
+  return j >= start && j < start + length;
+}
+
+bool AMyGame::IsPortalCellOf(int kind, int i, int j) {
+  if (kind != 7) return false;
+  static const int portals[6][2] = {{0, 9}, {3, 12}, {9, 9}, {12, 3}, {9, 0}, {3, 3}};
+  for (const auto& p : portals)
+    if (p[0] == i && p[1] == j) return true;
+  return false;
+}
+
+bool AMyGame::CellsAreNeighbours(int kind, int i1, int j1, int i2, int j2) {
+  const int di = i2 - i1, dj = j2 - j1;
+  if ((kind & 1) == 0) return std::abs(di) + std::abs(dj) == 1;
+  return (di == 0 && std::abs(dj) == 1) || (di == -1 && (dj == 0 || dj == 1)) ||
+         (di == 1 && (dj == 0 || dj == -1));
+}
+
+void AMyGame::ReadBoardText(const std::string& text, int size, int (&grid)[kGridSize][kGridSize],
+                            unsigned char (*marks)[kGridSize]) {
+  // Each cell takes the characters up to the next TAB; an empty token keeps the cell, and once
+  // the text runs out every later cell keeps its value.
+  size = std::clamp(size, 0, static_cast<int>(kGridSize));
+  size_t pos = 0;
+  for (int i = 0; i < size; ++i) {
+    for (int j = 0; j < size; ++j) {
+      size_t end = text.find('\t', pos);
+      if (end == std::string::npos) end = text.size();
+      if (end > pos) {
+        long value = std::strtol(text.substr(pos, end - pos).c_str(), nullptr, 10);
+        grid[i][j] = static_cast<int>(std::clamp<long>(value, 0, 1000));
+        if (marks) marks[i][j] = grid[i][j] > 0;
+      }
+      pos = end < text.size() ? end + 1 : end;
+    }
+  }
+}
+
+bool AMyGame::ReadChainList(OConfig& store, const std::string& prefix, std::vector<Chain>& out) {
+  out.clear();
+  const int count = store.GetInt((prefix + "Size").c_str(), 0);
+  if (count > kMaxBoardCells) return false;
+  for (int n = 0; n < count; ++n) {
+    const std::string base = prefix + "Chain_" + std::to_string(n);
+    Chain chain;
+    const int size = store.GetInt((base + "_size").c_str(), 0);
+    chain.colour = store.GetInt((base + "_color").c_str(), 0);
+    const std::string text = store.GetString((base + "_xy").c_str(), "");
+    // An empty chain breaks every chain operation, and a huge count would run for ever.
+    if (size < 1 || size > kMaxBoardCells) return false;
+    size_t pos = 0;
+    int previous = 0;
+    for (int k = 0; k < 2 * size; ++k) {
+      size_t end = text.find('\t', pos);
+      if (end == std::string::npos) end = text.size();
+      if (end > pos) {
+        long value = std::strtol(text.substr(pos, end - pos).c_str(), nullptr, 10);
+        previous = static_cast<int>(std::clamp<long>(value, 0, 1000));
+      }
+      (k % 2 == 0 ? chain.cellsI : chain.cellsJ).push_back(previous);
+      pos = end < text.size() ? end + 1 : end;
+      if (k % 2 == 1) previous = chain.cellsJ.back();
+    }
+    out.push_back(std::move(chain));
+  }
+  return true;
+}
+
+bool AMyGame::BoardIsSound(int kind, const int (&grid)[kGridSize][kGridSize], const std::vector<Chain>& list) {
+  if (kind < 0 || kind > 7) return false;
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j) {
+      if (!CellOnBoardOf(kind, i, j)) continue;
+      if (grid[i][j] < 0 || grid[i][j] > 6) return false;
+      if (IsPortalCellOf(kind, i, j) && grid[i][j] != 0) return false;
+    }
+  if (kind <= 1) {
+    // The Jumping allowance is looked up by the colour count, which an empty board makes 0.
+    bool any = false;
+    for (int i = 0; i < kGridSize; ++i)
+      for (int j = 0; j < kGridSize; ++j) any = any || (CellOnBoardOf(kind, i, j) && grid[i][j] > 0);
+    if (!any) return false;
+  }
+  if (kind < 6) return list.empty();
+  bool used[kGridSize][kGridSize] = {};
+  for (const Chain& chain : list) {
+    if (chain.colour < 1 || chain.colour > 6 || chain.cellsI.empty() || chain.cellsI.size() != chain.cellsJ.size())
+      return false;
+    for (size_t k = 0; k < chain.cellsI.size(); ++k) {
+      const int i = chain.cellsI[k], j = chain.cellsJ[k];
+      if (!CellOnBoardOf(kind, i, j) || used[i][j] || grid[i][j] != chain.colour) return false;
+      if (k > 0 && !CellsAreNeighbours(kind, chain.cellsI[k - 1], chain.cellsJ[k - 1], i, j)) return false;
+      used[i][j] = true;
+    }
+  }
+  return true;
+}
+
+void AMyGame::ReplaceChains(std::vector<Chain>& list) {
+  if (IsSquareKind())
+    ClearChainClipsSquare(true);
+  else
+    ClearChainClipsHex(true);
+  for (Chain* chain : chains) delete chain;
+  chains.clear();
+  selectedChain = nullptr;
+  for (Chain& chain : list) {
+    Chain* record = new Chain();
+    record->cellsI = std::move(chain.cellsI);
+    record->cellsJ = std::move(chain.cellsJ);
+    record->colour = chain.colour;
+    chains.push_back(record);
+  }
+  list.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// The save file
+
+std::string AMyGame::SaveFilePath() const { return vortaline::SaveDirectory() + "/" + saveFileName; }
+
+void AMyGame::SaveOptions() {
+  // While a demo runs the board on the screen is the demo's: the game to keep is the snapshot.
+  GameRecord game;
+  bool fromSnapshot = false;
+  if (demoRunning && hasSavedState) {
+    GameRecord snap;
+    if (ParseSnapshot(savedState, snap)) {
+      game = std::move(snap);
+      fromSnapshot = true;
+    }
+  }
+  if (!fromSnapshot) {
+    game.score = score;
+    game.gameKind = gameKind;
+    game.boardSize = boardSize;
+    std::copy(&cells[0][0], &cells[0][0] + kGridSize * kGridSize, &game.cells[0][0]);
+    for (const Chain* chain : chains) game.chains.push_back(*chain);
+    game.curTries = curTries;
+    game.addNumber = addNumber;
+    std::copy(nextColours, nextColours + 10, game.nextColours);
+    // A ball on its way is in no cell: Jumping has already jumped (its balls are gone and
+    // scored), so it goes to its landing cell; Lines and Mario have not scored the move yet, so
+    // it goes back to its start.
+    if (ballMoving && gameKind <= 5 && movingColour >= 1 && movingColour <= 6 && !pathI.empty()) {
+      int i = gameKind <= 1 ? pathI.back() : selectedI;
+      int j = gameKind <= 1 ? pathJ.back() : selectedJ;
+      if (CellOnBoardOf(gameKind, i, j) && game.cells[i][j] == 0) game.cells[i][j] = movingColour;
+    }
+  }
+  game.autosave = autosave;
+  game.soundOn = soundOn;
+  game.paused = paused;
+  game.level = level;
+  game.gameSpeed = gameSpeed;
+
+  settings.SetInt("Game.Options.Autosave", game.autosave ? 1 : 0);
+  settings.SetInt("Game.Options.Sound", game.soundOn ? 1 : 0);
+  settings.SetInt("Game.Options.Paused", game.paused ? 1 : 0);
+  settings.SetInt("Game.Options.Level", game.level);
+  settings.SetInt("Game.Options.GameSpeed", game.gameSpeed);
+  settings.SetInt("Game.Options.Score", game.score);
+  settings.SetInt("Game.Options.GameKind", game.gameKind);
+  settings.SetString("Game.Options.PlayerName", playerName);
+  settings.SetInt("Game.Options.cur_tries", game.curTries);
+  settings.SetInt("Game.Options.add_number", game.addNumber);
+  settings.SetInt("Game.Options.board_size", game.boardSize);
+  for (int k = 0; k < 10; ++k)
+    settings.SetInt(("Game.Options.Preview" + std::to_string(k)).c_str(), game.nextColours[k]);
+  settings.SetInt("Game.Options.FullScreen", window && window->fullScreen ? 1 : 0);
+
+  std::string table;
+  scoresTable.SaveToText(table);
+  settings.SetString("Game.Scores.Table", table);
+  settings.SetString("Game.Field", FieldText(game.cells, game.boardSize));
+
+  // Chain keys of an earlier, longer list would otherwise stay in the file.
+  for (auto it = settings.values.begin(); it != settings.values.end();)
+    it = it->first.rfind("Game.Chains.", 0) == 0 ? settings.values.erase(it) : std::next(it);
+  settings.SetInt("Game.Chains.Size", static_cast<int>(game.chains.size()));
+  for (size_t n = 0; n < game.chains.size(); ++n) {
+    const std::string base = "Game.Chains.Chain_" + std::to_string(n);
+    const Chain& chain = game.chains[n];
+    settings.SetInt((base + "_size").c_str(), static_cast<int>(chain.cellsI.size()));
+    settings.SetInt((base + "_color").c_str(), chain.colour);
+    settings.SetString((base + "_xy").c_str(), ChainCellsText(chain));
+  }
+
+  // The text must end with a line feed: a last closing brace would read as a syntax error.
+  std::string text = settings.SaveToString();
+  if (text.empty() || text.back() != '\n') text += '\n';
+  // A failed write leaves the old file whole; the game goes on either way.
+  vortaline::WriteEncipheredFile(SaveFilePath().c_str(), &text, vortaline::kDataFileKey,
+                                 vortaline::kDataFileKeyLength);
+}
+
+void AMyGame::LoadOptions() {
+  std::string text;
+  bool read = false;
+  {
+    std::vector<unsigned char> bytes;
+    if (FILE* f = std::fopen(SaveFilePath().c_str(), "rb")) {
+      unsigned char buffer[65536];
+      size_t got;
+      while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+      std::fclose(f);
+      read = vortaline::DecipherContainer(bytes.data(), bytes.size(), &text, vortaline::kDataFileKey,
+                                          vortaline::kDataFileKeyLength);
+    }
+  }
+  saveFileMissing = !read;
+  if (!read) {
+    autosave = false;
+    soundOn = true;
+    paused = false;
+    level = 0;
+    gameSpeed = 2;
+    score = 0;
+    gameKind = 2;
+    curTries = 0;
+    playerName.clear();
+    for (int i = 0; i < kGridSize; ++i)
+      for (int j = 0; j < kGridSize; ++j) cells[i][j] = 0;
+    scoresTable.Clear();
+    continueSavedGame = 0;
+    soundBank.enabled = soundOn;
+    NewGame();
+    return;
+  }
+
+  settings.Parse(text.c_str());
+  autosave = settings.GetInt("Game.Options.Autosave", 0) != 0;
+  soundOn = settings.GetInt("Game.Options.Sound", 0) != 0;
+  paused = settings.GetInt("Game.Options.Paused", 0) != 0;
+  level = std::clamp(settings.GetInt("Game.Options.Level", 0), 0, 2);
+  gameSpeed = std::clamp(settings.GetInt("Game.Options.GameSpeed", 2), 0, 3);
+  score = std::max(0, settings.GetInt("Game.Options.Score", 0));
+  gameKind = settings.GetInt("Game.Options.GameKind", 2);
+  if (gameKind < 0 || gameKind > 7) gameKind = 2;
+  const int savedTries = std::max(0, settings.GetInt("Game.Options.cur_tries", 0));
+  const int savedAddNumber = std::clamp(settings.GetInt("Game.Options.add_number", 0), 0, kMaxAddNumber);
+  const int savedSize = settings.GetInt("Game.Options.board_size", 12);
+  int savedColours[10];
+  for (int k = 0; k < 10; ++k) {
+    const int c = settings.GetInt(("Game.Options.Preview" + std::to_string(k)).c_str(), 0);
+    savedColours[k] = c >= 0 && c <= 5 ? c : 0;
+  }
+  if (settings.GetInt("Game.Options.FullScreen", 0) == 1) fullScreenRequested = true;
+
+  // Control characters would split or shift the high-score lines the name goes into.
+  std::string name = settings.GetString("Game.Options.PlayerName", "");
+  name.erase(std::remove_if(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 32; }),
+             name.end());
+  playerName = name;
+  scoresTable.LoadFromText(settings.GetString("Game.Scores.Table", ""));
+
+  // The board is read into a scratch copy and replaces the live one only when it is sound for
+  // the saved kind; a damaged or hand-made board starts a fresh game instead.
+  int grid[kGridSize][kGridSize];
+  unsigned char marks[kGridSize][kGridSize];
+  std::copy(&cells[0][0], &cells[0][0] + kGridSize * kGridSize, &grid[0][0]);
+  std::copy(&movableMarks[0][0], &movableMarks[0][0] + kGridSize * kGridSize, &marks[0][0]);
+  const bool sizeFits = savedSize == KindBoardSize(gameKind);
+  ReadBoardText(settings.GetString("Game.Field", ""), sizeFits ? savedSize : 0, grid, gameKind >= 2 ? marks : nullptr);
+  std::vector<Chain> list;
+  const bool chainsRead = ReadChainList(settings, "Game.Chains.", list);
+  // The last lookup tells whether the file was complete: a save cut short before its chains
+  // resets the options (kept from older saves; the name and the table that loaded stay).
+  const bool incomplete = chainsRead && settings.failed;
+  bool boardSound = sizeFits && chainsRead && BoardIsSound(gameKind, grid, list);
+
+  if (incomplete) {
+    soundOn = true;
+    autosave = false;
+    level = 0;
+    gameSpeed = 2;
+    score = 0;
+    gameKind = 2;
+    paused = false;
+    demoRunning = false;
+    hasSavedState = false;
+    savedState.clear();
+  }
+  if (boardSound) {
+    boardSize = savedSize;
+    for (int i = 0; i < kGridSize; ++i)
+      for (int j = 0; j < kGridSize; ++j) {
+        const bool on = CellOnBoardOf(gameKind, i, j);
+        cells[i][j] = on ? grid[i][j] : 0;
+        movableMarks[i][j] = on ? marks[i][j] : 0;
+      }
+    curTries = savedTries;
+    addNumber = savedAddNumber;
+    std::copy(savedColours, savedColours + 10, nextColours);
+    ReplaceChains(list);
+  } else {
+    // Nothing of the damaged board may reach a continued game.
+    list.clear();
+    ReplaceChains(list);
+    for (int i = 0; i < kGridSize; ++i)
+      for (int j = 0; j < kGridSize; ++j) cells[i][j] = 0;
+  }
+
+  continueSavedGame = autosave && boardSound;
+  soundBank.enabled = soundOn;
+  const bool continued = continueSavedGame;
+  NewGame();
+  // A continued game has had moves, so a demo stopped before the next one brings it back
+  // instead of starting afresh.
+  if (continued) movesMade = std::max(movesMade, 1);
+  if (scoreDisplay) scoreDisplay->SetValue(score, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// The snapshot
+
+std::string AMyGame::SnapshotText() const {
+  std::string text;
+  auto put = [&text](int value) { text += std::to_string(value) + ' '; };
+  put(soundOn);
+  put(autosave);
+  put(paused);
+  put(level);
+  put(gameSpeed);
+  put(score);
+  put(gameKind);
+  for (int i = 0; i < boardSize; ++i)
+    for (int j = 0; j < boardSize; ++j) put(cells[i][j]);
+  put(static_cast<int>(chains.size()));
+  for (const Chain* chain : chains) {
+    put(static_cast<int>(chain->cellsI.size()));
+    put(chain->colour);
+    for (size_t k = 0; k < chain->cellsI.size(); ++k) {
+      put(chain->cellsI[k]);
+      put(chain->cellsJ[k]);
+    }
+  }
+  // The rest of the game a demo must not touch: the allowance, the next balls and the state of
+  // the game's end.
+  put(boardSize);
+  put(curTries);
+  put(triesCycle);
+  put(addNumber);
+  for (int c : nextColours) put(c);
+  put(coloursBefore);
+  put(movesMade);
+  put(gameOver);
+  put(endCountdown);
+  put(newColoursPending);
+  return text;
+}
+
+bool AMyGame::ParseSnapshot(const std::string& text, GameRecord& game) {
+  NumberReader in(text);
+  int v[7];
+  for (int& x : v)
+    if (!in.Next(x)) return false;
+  game.soundOn = v[0] != 0;
+  game.autosave = v[1] != 0;
+  game.paused = v[2] != 0;
+  game.level = v[3];
+  game.gameSpeed = v[4];
+  game.score = v[5];
+  game.gameKind = v[6];
+  if (game.gameKind < 0 || game.gameKind > 7) return false;
+  const int size = KindBoardSize(game.gameKind);
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < size; ++j)
+      if (!in.Next(game.cells[i][j])) return false;
+  int count;
+  if (!in.Next(count) || count < 0 || count > kMaxBoardCells) return false;
+  for (int n = 0; n < count; ++n) {
+    Chain chain;
+    int length;
+    if (!in.Next(length) || length < 1 || length > kMaxBoardCells || !in.Next(chain.colour)) return false;
+    for (int k = 0; k < length; ++k) {
+      int i, j;
+      if (!in.Next(i) || !in.Next(j)) return false;
+      chain.cellsI.push_back(i);
+      chain.cellsJ.push_back(j);
+    }
+    game.chains.push_back(std::move(chain));
+  }
+  int extra[20];
+  for (int& x : extra)
+    if (!in.Next(x)) return false;
+  game.boardSize = extra[0];
+  game.curTries = extra[1];
+  game.triesCycle = extra[2];
+  game.addNumber = std::clamp(extra[3], 0, kMaxAddNumber);
+  for (int k = 0; k < 10; ++k) game.nextColours[k] = std::clamp(extra[4 + k], 0, 5);
+  game.coloursBefore = extra[14];
+  game.movesMade = extra[15];
+  game.gameOver = extra[16];
+  game.endCountdown = extra[17];
+  game.newColoursPending = extra[18];
+  return BoardIsSound(game.gameKind, game.cells, game.chains);
+}
+
+void AMyGame::SaveState() {
+  savedState = SnapshotText();
+  if (gameKind == 6) ClearChainClipsSquare(true);
+  if (gameKind == 7) ClearChainClipsHex(true);
+  hasSavedState = true;
+}
+
+void AMyGame::RestoreState() {
+  if (!hasSavedState) return;
+  GameRecord game;
+  if (!ParseSnapshot(savedState, game)) return;
+  // The options belong to the player, not to the interrupted game: a change made in the options
+  // dialog during the demo stays.
+  score = game.score;
+  gameKind = game.gameKind;
+  boardSize = KindBoardSize(gameKind);
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j) {
+      cells[i][j] = game.cells[i][j];
+      targetMarks[i][j] = 0;
+      removalTimers[i][j] = 0;
+      // Demo moves cleared the marks of their start cells; the restored balls are selectable.
+      movableMarks[i][j] = gameKind >= 2 && gameKind <= 5 && cells[i][j] > 0;
+    }
+  ReplaceChains(game.chains);
+  curTries = game.curTries;
+  triesCycle = game.triesCycle;
+  addNumber = game.addNumber;
+  std::copy(game.nextColours, game.nextColours + 10, nextColours);
+  coloursBefore = game.coloursBefore;
+  movesMade = game.movesMade;
+  gameOver = static_cast<unsigned char>(game.gameOver != 0);
+  endCountdown = game.endCountdown;
+  newColoursPending = static_cast<unsigned char>(game.newColoursPending != 0);
+  selectedI = selectedJ = -1;
+  highlightI = highlightJ = -2;
+  selectedChain = nullptr;
+
+  if (scoreDisplay) scoreDisplay->SetValue(score, false);
+  if (IsSquareKind()) {
+    RemovePortalClips();
+    BuildSquareBoardClips();
+    if (gameKind == 6) {
+      BuildChainClipsSquare();
+      MarkChainEndsSquare();
+    }
+  } else {
+    InitHexGeometry();
+    PlacePortalClips();
+    BuildHexBoardClips();
+    if (gameKind == 7) {
+      UpdatePortalLights();
+      BuildChainClipsHex();
+      MarkChainEndsHex();
+    }
+  }
+  ShowTries();
+  if (!newColoursPending) {
+    BuildPreviewClips();
+    ShowPreviewClips();
+  }
+}
