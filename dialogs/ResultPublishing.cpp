@@ -3,12 +3,11 @@
 
 #include <cstdio>
 
+#include "game/AGameWnd.h"
+
 namespace vortaline {
 
 namespace {
-
-// The game-kind box of each kind, the order of the titles.
-constexpr int kBoxOfGameKind[8] = {6, 7, 0, 1, 4, 5, 2, 3};
 
 constexpr const char* kLevelTitles[kLevelTitleCount] = {
     "Lines Square Novice",  "Lines Square Expert",  "Lines Square Master",  "Lines Hex Novice",
@@ -22,7 +21,7 @@ constexpr const char* kLevelTitles[kLevelTitleCount] = {
 // A kind or level read from a damaged save file must not index past the tables.
 int TitleIndex(int gameKind, int level) {
   if (gameKind < 0 || gameKind > 7 || level < 0 || level > 2) return 0;
-  return kBoxOfGameKind[gameKind] * 3 + level;
+  return buttonOfGameKind[gameKind] * 3 + level;
 }
 
 }  // namespace
