@@ -1,0 +1,247 @@
+// The game-over dialog: who earns the name entry, the record it adds, what it saves and opens,
+// and that repeated openings leave no stale clips or controls behind.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "dialogs/AGameOverWnd.h"
+#include "dialogs/ATop10Wnd.h"
+#include "dialogs/DialogFixtures.h"
+#include "dialogs/ScoreRecord.h"
+#include "engine/clip/OClipButton.h"
+#include "engine/clip/OClipEdit.h"
+#include "engine/window/OWindow.h"
+
+namespace dialogs_test {
+namespace {
+
+using vortaline::TScoresTable;
+
+void AddRecords(TScoresTable& table, const std::string& category, std::initializer_list<int> scores,
+                const std::string& name = "Old") {
+  for (int s : scores) table.AddRecordLine("1-1-100\t" + name + "\t" + category + "\t" + std::to_string(s));
+}
+
+TEST(Qualification, TenthRecordOfTheCategoryIsTheBar) {
+  struct Case {
+    const char* what;
+    std::initializer_list<int> category;  // records of "201"
+    std::initializer_list<int> others;    // records of "301"
+    int score;
+    bool earns;
+  };
+  const Case cases[] = {
+      {"empty, zero", {}, {}, 0, false},
+      {"empty, one", {}, {}, 1, true},
+      {"nine, one", {9, 8, 7, 6, 5, 4, 3, 2, 1}, {}, 1, true},
+      {"ten, equal to the tenth", {95, 90, 85, 80, 75, 70, 65, 60, 55, 50}, {}, 50, true},
+      {"ten, below the tenth", {95, 90, 85, 80, 75, 70, 65, 60, 55, 50}, {}, 49, false},
+      // Between the eleventh and the tenth it would rank eleventh and never be shown.
+      {"eleven, below the tenth", {100, 95, 90, 85, 80, 75, 70, 65, 62, 60, 50}, {}, 55, false},
+      {"eleven, equal to the tenth", {100, 95, 90, 85, 80, 75, 70, 65, 62, 60, 50}, {}, 60, true},
+      {"others never count", {}, {1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000, 1000}, 1, true},
+      {"negative", {}, {}, -5, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TScoresTable table;
+    AddRecords(table, "201", c.category);
+    AddRecords(table, "301", c.others);
+    EXPECT_EQ(vortaline::EarnsPlace(table, "201", c.score), c.earns);
+  }
+}
+
+TEST(RecordText, DateNameCategoryAndScore) {
+  std::tm day{};
+  day.tm_mday = 14;
+  day.tm_mon = 11;
+  day.tm_year = 126;
+  EXPECT_EQ(vortaline::RecordDate(day), "14-12-126");
+  EXPECT_EQ(vortaline::CategoryText(6, 1), "601");
+  EXPECT_EQ(vortaline::CategoryText(0, 0), "0");
+  EXPECT_EQ(vortaline::RecordLine("14-12-126", "Ann", "601", 1234), "14-12-126\tAnn\t601\t   1234");
+  EXPECT_EQ(vortaline::EntryName(""), "Anonymous");
+  EXPECT_EQ(vortaline::EntryName("\t\n"), "Anonymous");
+  EXPECT_EQ(vortaline::EntryName("abcdefghijklmnopqrst"), "abcdefghijklmno");
+  EXPECT_EQ(vortaline::EntryName("A\tB\rC"), "ABC");
+
+  TScoresTable table;
+  table.AddRecordLine(vortaline::RecordLine("14-12-126", "Ann", "601", 1234));
+  ASSERT_EQ(table.records.size(), 1u);
+  EXPECT_EQ(table.records.begin()->first, 1234);
+  EXPECT_EQ(table.records.begin()->second.name, "Ann");
+  EXPECT_EQ(table.records.begin()->second.kindCode, "601");
+}
+
+class GameOver : public DialogTest {
+ protected:
+  void SetUp() override {
+    DialogTest::SetUp();
+    LoadInterfaceSounds(nullptr);
+    dialog = Make<AGameOverWnd>(gameOverScreen, 181, 165, 438, 268);
+    top10 = Make<ATop10Wnd>(top10Screen, 172, 16, 458, 567);
+    game->gameKind = 6;
+    game->level = 1;
+    game->score = 100;
+  }
+  void TearDown() override {
+    soundBank.Unload(-1);
+    DialogTest::TearDown();
+  }
+  // The records of the current category, best first.
+  std::vector<const vortaline::TScoresTableRec*> Records() const {
+    return vortaline::BestOfCategory(game->scoresTable, "601", 100);
+  }
+
+  AGameOverWnd* dialog = nullptr;
+  ATop10Wnd* top10 = nullptr;
+};
+
+TEST_F(GameOver, NameEntryAddsTheRecordSavesAndOpensTheHighScores) {
+  game->playerName = "";
+  dialog->Show(&currentScreen);
+  EXPECT_TRUE(newGameRequested);
+  EXPECT_EQ(game->saves, 1);
+  ASSERT_TRUE(dialog->nameEntryShown);
+  ASSERT_NE(dialog->nameEdit, nullptr);
+  EXPECT_TRUE(dialog->nameEdit->hasFocus);
+  Type("abcdefghijklmnopqrst");
+  EXPECT_EQ(dialog->nameEdit->text, "abcdefghijklmno");
+  Key(VK_RETURN);
+
+  const auto records = Records();
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0]->name, "abcdefghijklmno");
+  EXPECT_TRUE(std::regex_match(records[0]->date, std::regex("[0-9]+-[0-9]+-1[0-9][0-9]")));
+  EXPECT_EQ(game->scoresTable.records.begin()->first, 100);
+  EXPECT_EQ(game->playerName, "abcdefghijklmno");
+  EXPECT_EQ(game->saves, 2);
+  // The high scores open over the game; the new game waits for the game's next tick.
+  EXPECT_EQ(currentScreen, top10);
+  EXPECT_EQ(top10->parent, game.get());
+  EXPECT_EQ(game->newGames, 0);
+  EXPECT_TRUE(newGameRequested);
+  ASSERT_EQ(game->closed.size(), 1u);
+  EXPECT_EQ(game->closed[0].second, 0);
+}
+
+TEST_F(GameOver, AnEmptyNameIsStoredAsAnonymousAndTheLastNameIsOfferedNextTime) {
+  game->playerName = "";
+  dialog->Show(&currentScreen);
+  Click(dialog->okButton);
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0]->name, "Anonymous");
+  EXPECT_EQ(game->playerName, "Anonymous");
+  top10->Close(0);
+
+  game->score = 200;
+  dialog->Show(&currentScreen);
+  EXPECT_EQ(dialog->nameEdit->text, "Anonymous");
+  Key(VK_ESCAPE);
+}
+
+TEST_F(GameOver, CancelOrEscStartANewGameWithoutARecord) {
+  for (bool useKey : {true, false}) {
+    dialog->Show(&currentScreen);
+    ASSERT_TRUE(dialog->nameEntryShown);
+    if (useKey)
+      Key(VK_ESCAPE);
+    else
+      Click(dialog->cancelButton);
+    EXPECT_EQ(currentScreen, game.get());
+    game->score = 100;
+  }
+  EXPECT_EQ(game->newGames, 2);
+  EXPECT_TRUE(game->scoresTable.records.empty());
+}
+
+TEST_F(GameOver, WithoutAPlaceEnterAndEscBothStartTheNewGame) {
+  game->score = 0;
+  for (int vk : {VK_RETURN, VK_ESCAPE}) {
+    dialog->Show(&currentScreen);
+    EXPECT_FALSE(dialog->nameEntryShown);
+    EXPECT_EQ(dialog->cancelButton, nullptr);
+    Key(vk);
+    EXPECT_EQ(currentScreen, game.get());
+  }
+  EXPECT_EQ(game->newGames, 2);
+  EXPECT_TRUE(game->scoresTable.records.empty());
+}
+
+TEST_F(GameOver, RepeatedOpeningsKeepOneEntryAndNoneAfterAnEntrylessOne) {
+  auto count = [this](auto pred) {
+    int n = 0;
+    for (OClip* clip : dialog->clips) n += pred(clip);
+    return n;
+  };
+  auto edits = [](OClip* c) { return dynamic_cast<OClipEdit*>(c) != nullptr; };
+  auto buttons = [](OClip* c) { return dynamic_cast<OClipButton*>(c) != nullptr && !dynamic_cast<OClipEdit*>(c); };
+  for (int round = 0; round < 3; ++round) {
+    dialog->Show(&currentScreen);
+    EXPECT_EQ(count(edits), 1);
+    EXPECT_EQ(count(buttons), 2);
+    EXPECT_TRUE(Listed(dialog, dialog->nameCaption));
+    EXPECT_TRUE(ControlsAreListed(dialog));
+    dialog->Close(0);
+  }
+  game->score = 0;
+  dialog->Show(&currentScreen);
+  EXPECT_EQ(count(edits), 0);
+  EXPECT_EQ(count(buttons), 1);
+  EXPECT_EQ(dialog->nameEdit, nullptr);
+  EXPECT_EQ(dialog->nameCaption, nullptr);
+  EXPECT_EQ(dialog->cancelButton, nullptr);
+  EXPECT_EQ(dialog->controls.size(), 1u);
+  EXPECT_TRUE(ControlsAreListed(dialog));
+  // A pointer move over where the edit stood reaches no freed control.
+  currentScreen->OnMouseMove(dialog->originX + 200, dialog->originY + 140);
+  Key(VK_RETURN);
+}
+
+TEST_F(GameOver, PlaysTheWonSoundOnlyWhenJumpingWasWon) {
+  for (int state : {2, 1}) {
+    audio.plays.clear();
+    game->gameOverState = state;
+    dialog->Show(&currentScreen);
+    ASSERT_EQ(audio.plays.size(), 1u);
+    EXPECT_EQ(audio.plays[0].id, state == 2 ? 1 : 2);
+    EXPECT_TRUE(audio.plays[0].interrupt);
+    Key(VK_ESCAPE);
+    game->score = 100;
+  }
+}
+
+TEST_F(GameOver, ASavedNameWithControlCharactersCannotSplitTheRecord) {
+  game->playerName = "Al\tice\n";
+  dialog->Show(&currentScreen);
+  EXPECT_EQ(dialog->nameEdit->text, "Alice");
+  Key(VK_RETURN);
+  ASSERT_EQ(Records().size(), 1u);
+  EXPECT_EQ(Records()[0]->name, "Alice");
+  EXPECT_EQ(Records()[0]->kindCode, "601");
+}
+
+TEST_F(GameOver, ThePlayerKeepsAtMostTenRecordsOfACategoryInTheSave) {
+  game->playerName = "Zed";
+  for (int i = 1; i <= 11; ++i) {
+    game->score = 10 * i;
+    dialog->Show(&currentScreen);
+    ASSERT_TRUE(dialog->nameEntryShown) << i;
+    Key(VK_RETURN);
+    ASSERT_EQ(currentScreen, top10);
+    Key(VK_RETURN);
+    ASSERT_EQ(currentScreen, game.get());
+  }
+  EXPECT_EQ(Records().size(), 11u);
+  std::string saved;
+  game->scoresTable.SaveToText(saved);
+  int lines = 0;
+  for (size_t at = saved.find("\tZed\t601\t"); at != std::string::npos; at = saved.find("\tZed\t601\t", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 10);
+  // The lowest one is the one left out.
+  EXPECT_EQ(saved.find("\tZed\t601\t10\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace dialogs_test
