@@ -141,6 +141,13 @@ class AMyGame : public AGameWnd {
   void LoadDemoStart();
   void PlayDemoAddStep(int n);
   void PlayDemoMoveStep(int n);
+  // The playback schedule of one frame step; true when it ended the frame (after the base tick).
+  bool RunDemoSchedule(int elapsedMs);
+  // Empties the board's clips and the cells that had one, as a demo start and restart do.
+  void ClearDemoBoard();
+  void BuildDemoBoardClips();
+  // Ends playback: no move, timer or link clip of the demo stays; demoRunning false.
+  void EndDemoPlayback();
 
   // Pixel position of a ball in cell [i][j] of the current board shape.
   int CellX(int i, int j) const;
@@ -214,7 +221,8 @@ class AMyGame : public AGameWnd {
   // False when the frame must end at once (an addition found the game over).
   bool EndMoves();
   bool EndMoveSingle();
-  void EndMoveChains();
+  bool EndMoveJumping();
+  bool EndMoveChains();
   void EnterPortals();
   // False when the allowance step found the game over after an addition.
   bool CountDownAllowance(void (AMyGame::*addBalls)());
