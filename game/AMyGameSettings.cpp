@@ -514,7 +514,7 @@ bool AMyGame::ParseSnapshot(const std::string& text, GameRecord& game) {
     }
     game.chains.push_back(std::move(chain));
   }
-  int extra[20];
+  int extra[19];
   for (int& x : extra)
     if (!in.Next(x)) return false;
   game.boardSize = extra[0];
@@ -541,6 +541,10 @@ void AMyGame::RestoreState() {
   if (!hasSavedState) return;
   GameRecord game;
   if (!ParseSnapshot(savedState, game)) return;
+  // Reached with the demo still running only from the restart confirmation: finish the demo as
+  // a stop would, so none of its clips stay behind.
+  const bool endingDemo = demoRunning;
+  if (endingDemo) EndDemoPlayback();
   // The options belong to the player, not to the interrupted game: a change made in the options
   // dialog during the demo stays.
   score = game.score;
@@ -591,4 +595,5 @@ void AMyGame::RestoreState() {
     BuildPreviewClips();
     ShowPreviewClips();
   }
+  if (endingDemo) DeleteClip(hudClips[8]);
 }

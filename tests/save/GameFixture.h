@@ -1,0 +1,92 @@
+// A game screen over the headless backend with the generated data, its save file in a fresh
+// temporary folder, and helpers to write hand-made save and demo files.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/core/DataFiles.h"
+#include "engine/core/Random.h"
+#include "engine/crypto/EncipheredFile.h"
+#include "engine/crypto/Keys.h"
+#include "game/AMyGame.h"
+#include "screen/ScreenFixtures.h"
+
+namespace fixtures {
+
+class GameTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("VORTALINE_DATA");
+    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+    dataDir = data;
+    vortaline::SetDataDirectory(dataDir);
+    char pattern[] = "/tmp/vortaline-game-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    saveDir = pattern;
+    vortaline::SetSaveDirectory(saveDir);
+    host = std::make_unique<HeadlessWindow>();
+  }
+  void TearDown() override {
+    game.reset();
+    gameScreen = nullptr;
+    host.reset();
+    if (!saveDir.empty()) std::system(("rm -rf '" + saveDir + "'").c_str());
+    vortaline::SetSaveDirectory("");
+    if (!dataDir.empty()) vortaline::SetDataDirectory(dataDir);
+  }
+
+  // A new game screen, laid out: it reads the save file as the program's start does.
+  AMyGame& Start(uint32_t seed = 7) {
+    game.reset();
+    game = std::make_unique<AMyGame>(&host->window, 0, 0, 800, 600);
+    gameScreen = game.get();
+    game->Init();
+    vortaline::SRand(seed);
+    return *game;
+  }
+  // Starts over from the save file the running game leaves.
+  AMyGame& Restart() {
+    game->SaveOptions();
+    return Start();
+  }
+
+  void Frames(int count) {
+    for (int k = 0; k < count; ++k) game->OnTick(10);
+  }
+  // Frames until no ball travels, lands, pops or flies (a bound keeps a broken move from hanging).
+  bool Settle(int limit = 3000) {
+    for (int k = 0; k < limit; ++k) {
+      if (!game->ballMoving && game->liftedBalls.empty() && game->travellingBalls.empty() &&
+          game->landedBalls.empty() && game->poppedBalls.empty() && game->flyingBalls.empty())
+        return true;
+      game->OnTick(10);
+    }
+    return false;
+  }
+
+  std::string SavePath() const { return saveDir + "/Vortal.dat"; }
+  void WriteSave(const std::string& text) {
+    ASSERT_TRUE(vortaline::WriteEncipheredFile(SavePath().c_str(), &text, vortaline::kDataFileKey,
+                                               vortaline::kDataFileKeyLength));
+  }
+
+
+ public:
+  static std::string Field(const int (&grid)[kGridSize][kGridSize], int size) {
+    std::string text;
+    for (int i = 0; i < size; ++i)
+      for (int j = 0; j < size; ++j) text += std::to_string(grid[i][j]) + "\\t";
+    return text;
+  }
+
+
+ protected:
+  std::unique_ptr<HeadlessWindow> host;
+  std::unique_ptr<AMyGame> game;
+  std::string dataDir, saveDir;
+};
+
+}  // namespace fixtures
