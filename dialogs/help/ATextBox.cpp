@@ -1,0 +1,228 @@
+// The scrolling text box: scroll-bar geometry, clamped scrolling by lines or pixels, dragging the
+// slider, paging on the track, and the keys.
+#include "dialogs/help/ATextBox.h"
+
+#include <algorithm>
+
+#include "dialogs/help/AScrollText.h"
+#include "engine/clip/OClipButton.h"
+#include "engine/screen/OEngine.h"
+#include "engine/window/OWindow.h"
+
+ATextBox::ATextBox(OEngine* ownerScreen, int boxX, int boxY, int boxZ, int boxWidth, const OClipButton* upTemplate,
+                   const OClipButton* downTemplate, const OClipButton* sliderTemplate, const OClip* trackTemplate,
+                   const OClip* extraTemplate, const std::string& initialText, const OFontInfo* style,
+                   int alignment, bool shadowOn, int shadowColour, int top, int left, int bottom, int right,
+                   bool buttonsOutsideTrack, MarkupServices* services)
+    : owner(ownerScreen),
+      x(boxX),
+      y(boxY),
+      z(boxZ),
+      width(boxWidth),
+      marginTop(top),
+      marginLeft(left),
+      marginBottom(bottom),
+      marginRight(right) {
+  upButton = new OClipButton();
+  upButton->CopyFrom(upTemplate, 0);
+  downButton = new OClipButton();
+  downButton->CopyFrom(downTemplate, 0);
+  slider = new OClipButton();
+  slider->CopyFrom(sliderTemplate, 0);
+  track = new OClip();
+  track->CopyFrom(trackTemplate, 0);
+
+  track->x = x + width - track->width - 1;
+  track->z = z + 1;
+  if (buttonsOutsideTrack) {
+    track->y = y + upButton->height;
+    downButton->y = track->y + track->height;
+    boxHeight = upButton->height + track->height + downButton->height;
+  } else {
+    track->y = y;
+    downButton->y = track->y + track->height - downButton->height;
+    boxHeight = track->height;
+  }
+  const int trackX = static_cast<int>(track->x);
+  downButton->x = trackX + (track->width - downButton->width) / 2;
+  downButton->z = z - 1;
+  upButton->x = trackX + (track->width - upButton->width) / 2;
+  upButton->y = y;
+  upButton->z = z - 1;
+  slider->x = trackX + (track->width - slider->width) / 2;
+  slider->y = upButton->y + upButton->height;
+  slider->z = z - 1;
+
+  if (extraTemplate) {
+    extraClip = new OClip();
+    extraClip->CopyFrom(extraTemplate, 0);
+    extraClip->x = x;
+    extraClip->y = y;
+    extraClip->z = z;
+  }
+
+  text = new AScrollText(style, x + marginLeft, y + marginTop, width - track->width - marginLeft - marginRight,
+                         boxHeight - marginTop - marginBottom, "", alignment, shadowOn, shadowColour, services);
+  text->z = z - 1;
+  text->shadowOn = shadowOn;
+  if (style) text->SetStyle(*style, shadowColour);
+  text->AddText(initialText, alignment, false);
+  text->Render(0, false);
+
+  owner->AddClip(track);
+  owner->AddControl(upButton);
+  owner->AddControl(downButton);
+  owner->AddClip(text);
+  owner->AddControl(slider);
+  if (extraClip) owner->AddClip(extraClip);
+  owner->SortClips();
+}
+
+ATextBox::~ATextBox() {
+  OClip* textClip = text;
+  OClip* up = upButton;
+  OClip* down = downButton;
+  OClip* handle = slider;
+  Discard(track);
+  Discard(up);
+  Discard(down);
+  Discard(textClip);
+  Discard(handle);
+  Discard(extraClip);
+  upButton = downButton = slider = nullptr;
+  text = nullptr;
+}
+
+void ATextBox::Discard(OClip*& clip) {
+  if (!clip) return;
+  // The owner refuses clips without pictures; those stayed with the box.
+  if (std::find(owner->clips.begin(), owner->clips.end(), clip) != owner->clips.end())
+    owner->RemoveControl(clip, true);
+  else
+    delete clip;
+  clip = nullptr;
+}
+
+void ATextBox::SetText(const std::string& newText, int textAlignment, const OFontInfo& style, bool shadow,
+                       int shadowColour) {
+  text->DeleteLines();
+  text->SetStyle(style, shadowColour);
+  text->shadowOn = shadow;
+  text->AddText(newText, textAlignment, false);
+  ScrollTo(0);
+}
+
+int ATextBox::SliderTop() const { return static_cast<int>(upButton->y) + upButton->height; }
+
+int ATextBox::SliderRange() const { return static_cast<int>(downButton->y) - SliderTop() - slider->height; }
+
+int ATextBox::Span(int from) const {
+  if (pixelMode) return text->TotalHeight() - text->height;
+  return static_cast<int>(text->lines.size()) - text->LinesFitting(from);
+}
+
+int ATextBox::Page() const { return pixelMode ? text->height : text->LinesFitting(position); }
+
+void ATextBox::PlaceSlider(double ratio) {
+  // A track with no room for the slider keeps it at the top.
+  const int range = std::max(0, SliderRange());
+  slider->y = SliderTop() + static_cast<int>(range * std::clamp(ratio, 0.0, 1.0));
+  slider->z = z - 2;
+}
+
+double ATextBox::SliderRatio() const {
+  const int range = SliderRange();
+  if (range <= 0) return 0;
+  return (slider->y - SliderTop()) / static_cast<double>(range);
+}
+
+void ATextBox::ScrollTo(int pos) {
+  if (pos < 0) pos = 0;
+  double ratio;
+  if (!pixelMode) {
+    const int span = static_cast<int>(text->lines.size()) - text->LinesFitting(0);
+    pos = std::min(pos, span);
+    position = pos;
+    ratio = pos / static_cast<double>(span == 0 ? 1 : span);
+  } else {
+    const int span = text->TotalHeight() - text->height;
+    pos = std::max(0, std::min(pos, span));
+    position = pos;
+    ratio = pos / static_cast<double>(span <= 0 ? 1 : span);
+  }
+  PlaceSlider(ratio);
+  text->ClearCanvas();
+  text->Render(position, pixelMode);
+}
+
+bool ATextBox::MouseInOwner(int& mx, int& my) const {
+  if (!owner->window) return false;
+  owner->window->GetMousePos(mx, my);
+  mx -= owner->originX;
+  my -= owner->originY;
+  return true;
+}
+
+void ATextBox::OnTick() {
+  if (!dragging) {
+    const int span = Span(position);
+    PlaceSlider(position / static_cast<double>(span <= 0 ? 1 : span));
+  } else {
+    int mx = 0, my = 0;
+    const int sliderX = static_cast<int>(slider->x);
+    // The band reaches half the box's width to the left and two slider widths to the right;
+    // outside it the slider stays where it is until the mouse comes back.
+    if (MouseInOwner(mx, my) && mx >= sliderX - width / 2 && mx <= sliderX + 2 * slider->width) {
+      const int top = SliderTop();
+      slider->y = std::max(top, std::min(my, top + std::max(0, SliderRange())));
+      const int target = static_cast<int>(SliderRatio() * std::max(0, Span(position)));
+      if (target != position) ScrollTo(target);
+    }
+  }
+  if (scrollMode == 1) ScrollTo(position - scrollStep);
+  if (scrollMode == 2) ScrollTo(position + scrollStep);
+}
+
+void ATextBox::OnMouseDown(OClipControl* control) {
+  if (control && control == slider) {
+    dragging = true;
+    return;
+  }
+  if (control && control == downButton) {
+    scrollMode = 2;
+    return;
+  }
+  if (control && control == upButton) {
+    scrollMode = 1;
+    return;
+  }
+  int mx = 0, my = 0;
+  if (!MouseInOwner(mx, my)) return;
+  const int sliderX = static_cast<int>(slider->x);
+  if (mx >= sliderX && mx <= sliderX + slider->width + 20 && my >= SliderTop() &&
+      my < static_cast<int>(downButton->y)) {
+    const int direction = my > slider->y ? 1 : -1;
+    ScrollTo(position + direction * Page());
+  }
+}
+
+void ATextBox::OnMouseUp(OClipControl*) {
+  if (dragging) {
+    position = static_cast<int>(SliderRatio() * std::max(0, Span(position)));
+    dragging = false;
+    text->ClearCanvas();
+    text->Render(position, pixelMode);
+    owner->RedrawAll();
+  }
+  scrollMode = 0;
+}
+
+int ATextBox::OnKeyDown(int virtualKey, int) {
+  if (virtualKey == VK_UP) scrollMode = 1;
+  if (virtualKey == VK_DOWN) scrollMode = 2;
+  if (virtualKey == VK_NEXT) ScrollTo(position + Page());
+  if (virtualKey == VK_PRIOR) ScrollTo(position - Page());
+  return 0;
+}
+
+void ATextBox::OnKeyUp() { scrollMode = 0; }
