@@ -303,6 +303,8 @@ void WalkBack(const AMyGame& game, const int (&steps)[N][2], int si, int sj, int
 
 }  // namespace
 
+// The wave lowers a distance that a later pass finds shorter: one pass in scan order can reach a
+// cell the long way round first, and the path must be a shortest one.
 void AMyGame::FindPathSquare(int si, int sj, int ti, int tj) {
   pathI.clear();
   pathJ.clear();
@@ -319,7 +321,8 @@ void AMyGame::FindPathSquare(int si, int sj, int ti, int tj) {
         if (d < 0) continue;
         for (const auto& step : kSquareSteps) {
           const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || waveDistances[ni][nj] != -1 || cells[ni][nj] != 0) continue;
+          if (!OnBoard(ni, nj) || cells[ni][nj] != 0) continue;
+          if (waveDistances[ni][nj] != -1 && waveDistances[ni][nj] <= d + 1) continue;
           waveDistances[ni][nj] = d + 1;
           changed = true;
         }
@@ -355,7 +358,8 @@ void AMyGame::FindPathHex(int si, int sj, int ti, int tj) {
         if (d < 0) continue;
         for (const auto& step : kHexSteps) {
           const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || waveDistances[ni][nj] != -1 || cells[ni][nj] != 0) continue;
+          if (!OnBoard(ni, nj) || cells[ni][nj] != 0) continue;
+          if (waveDistances[ni][nj] != -1 && waveDistances[ni][nj] <= d + 1) continue;
           waveDistances[ni][nj] = d + 1;
           changed = true;
         }

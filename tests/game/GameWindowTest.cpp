@@ -1,0 +1,254 @@
+// The game window: the drag strip, the game-kind boxes and the restart confirmation, menu buttons
+// (none while the game is over), closing, web addresses and the options dialog's result.
+#include <gtest/gtest.h>
+
+#include "engine/clip/OClipButton.h"
+#include "engine/clip/OClipCheckBox.h"
+#include "engine/window/OWindow.h"
+#include "game/GameScreenFixture.h"
+
+namespace {
+
+using gametest::GameScreenTest;
+using gametest::StandInDialog;
+
+OClipCheckBox* Box(AMyGame& g, int i) { return static_cast<OClipCheckBox*>(g.hudClips[i]); }
+
+int CentreX(const OClip* clip) { return int(clip->x) + clip->width / 2; }
+int CentreY(const OClip* clip) { return int(clip->y) + clip->height / 2; }
+
+class GameWindowTest : public GameScreenTest {
+ protected:
+  void Press(const OClip* clip) { Click(CentreX(clip), CentreY(clip)); }
+  int CheckedBoxes() {
+    int count = 0;
+    for (int i = 0; i < 8; ++i) count += Box(*game, i)->checked ? 1 : 0;
+    return count;
+  }
+};
+
+TEST_F(GameWindowTest, TheFurnitureStandsWhereItBelongs) {
+  AMyGame& g = Start(2);
+  for (int i = 0; i < 8; ++i) {
+    ASSERT_NE(g.hudClips[i], nullptr);
+    EXPECT_EQ(int(g.hudClips[i]->x), kindBoxX[i]);
+    EXPECT_EQ(int(g.hudClips[i]->y), kindBoxY[i] - 13);
+  }
+  OClipButton* strip[5] = {g.closeButton, g.fullScreenButton, g.minimiseButton, g.helpButton, g.mailButton};
+  for (OClipButton* button : strip) ASSERT_NE(button, nullptr) << "the mail button's file is \"but_Mail.clp\"";
+  EXPECT_EQ(int(g.closeButton->x), 800 - g.closeButton->width + 6);
+  for (int k = 1; k < 5; ++k) EXPECT_EQ(int(strip[k]->x), int(strip[k - 1]->x) - strip[k]->width + 7);
+  for (OClipButton* button : strip) EXPECT_EQ(int(button->y), -2);
+  EXPECT_EQ(int(g.newGameButton->x), 675);
+  EXPECT_EQ(int(g.demoButton->y), 279);
+  EXPECT_EQ(g.backgroundColour, 0xFFFFFF);
+  EXPECT_TRUE(g.squareBackground->visible);
+  EXPECT_FALSE(g.hexBackground->visible);
+  EXPECT_EQ(CheckedBoxes(), 1);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[2])->checked);
+  g.gameKind = 5;
+  g.NewGame();
+  EXPECT_TRUE(g.hexBackground->visible);
+  EXPECT_FALSE(g.squareBackground->visible);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[5])->checked);
+  EXPECT_EQ(CheckedBoxes(), 1);
+}
+
+TEST_F(GameWindowTest, TheTopStripDragsTheWindowAndPressesNoButton) {
+  AMyGame& g = Start(2);
+  EXPECT_EQ(g.OnMouseDown(400, 21), nullptr);
+  EXPECT_FALSE(g.dragging);
+  g.OnMouseUp(400, 21);
+  // Over the close button's top rows: a drag, not a press.
+  const int closeX = CentreX(g.closeButton);
+  EXPECT_EQ(g.OnMouseDown(closeX, 20), nullptr);
+  EXPECT_TRUE(g.dragging);
+  EXPECT_EQ(g.dragX, closeX);
+  EXPECT_EQ(g.dragY, 20);
+  const int windowX = host->window.windowX, windowY = host->window.windowY;
+  host->backend.cursorX = closeX + 30;
+  host->backend.cursorY = 20 + 12;
+  const size_t placements = host->backend.placements.size();
+  Frames(1);
+  ASSERT_EQ(host->backend.placements.size(), placements + 1);
+  EXPECT_EQ(host->backend.placements.back().x, windowX + 30);
+  EXPECT_EQ(host->backend.placements.back().y, windowY + 12);
+  g.OnMouseUp(closeX, 20);
+  EXPECT_FALSE(g.dragging);
+  EXPECT_FALSE(host->window.Destroyed()) << "the close button was never pressed";
+}
+
+TEST_F(GameWindowTest, KindBoxesSwitchAtOnceWithNoScoreAndAskWithOne) {
+  AMyGame& g = Start(2);
+  WithDialogs();
+  // The box of the kind being played stays checked and starts nothing.
+  Press(g.hudClips[buttonOfGameKind[2]]);
+  EXPECT_EQ(g.gameKind, 2);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[2])->checked);
+  EXPECT_EQ(currentScreen, game.get());
+
+  // Score 0: at once.
+  Press(g.hudClips[buttonOfGameKind[3]]);
+  EXPECT_EQ(g.gameKind, 3);
+  EXPECT_EQ(g.boardSize, 13);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[3])->checked);
+  EXPECT_EQ(CheckedBoxes(), 1);
+
+  // A positive score asks first; every box shows unchecked meanwhile.
+  g.score = 40;
+  Press(g.hudClips[buttonOfGameKind[6]]);
+  EXPECT_EQ(currentScreen, restartScreen);
+  EXPECT_EQ(CheckedBoxes(), 0);
+  EXPECT_EQ(g.wantedKind, 6);
+  restart->Close(1);
+  EXPECT_EQ(currentScreen, game.get());
+  EXPECT_EQ(g.gameKind, 3);
+  EXPECT_EQ(g.score, 40);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[3])->checked);
+
+  Press(g.hudClips[buttonOfGameKind[6]]);
+  restart->Close(0);
+  EXPECT_EQ(g.gameKind, 6);
+  EXPECT_EQ(g.score, 0);
+  EXPECT_TRUE(Box(g, buttonOfGameKind[6])->checked);
+  EXPECT_EQ(CheckedBoxes(), 1);
+}
+
+TEST_F(GameWindowTest, NewGameButtonRestartsTheSameKindOnlyAfterOk) {
+  AMyGame& g = Start(4);
+  WithDialogs();
+  g.score = 25;
+  Press(g.newGameButton);
+  ASSERT_EQ(currentScreen, restartScreen);
+  restart->Close(1);
+  EXPECT_EQ(g.score, 25);
+  Press(g.newGameButton);
+  restart->Close(0);
+  EXPECT_EQ(g.gameKind, 4);
+  EXPECT_EQ(g.score, 0);
+}
+
+TEST_F(GameWindowTest, WhileTheGameIsOverButtonsRestButKindBoxesWork) {
+  AMyGame& g = Start(2);
+  WithDialogs();
+  g.gameOver = 1;
+  Press(g.optionsButton);
+  Press(g.newGameButton);
+  Press(g.logoButton);
+  EXPECT_EQ(currentScreen, game.get());
+  EXPECT_TRUE(host->backend.openedUrls.empty());
+  Press(g.hudClips[buttonOfGameKind[7]]);
+  EXPECT_EQ(g.gameKind, 7);
+  EXPECT_EQ(g.gameOver, 0);
+}
+
+struct CloseCase {
+  bool autosave;
+  bool demo;
+  bool asks;
+};
+
+TEST_F(GameWindowTest, CloseButtonAsksOnlyWithoutAutosaveOrDuringADemo) {
+  const CloseCase cases[] = {{true, false, false}, {false, false, true}, {true, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.autosave << c.demo);
+    TearDown();
+    SetUp();
+    AMyGame& g = Start(2);
+    WithDialogs();
+    g.autosave = c.autosave;
+    g.demoRunning = c.demo;
+    // The release lands on the button's lower rows; the top rows would drag.
+    Click(CentreX(g.closeButton), int(g.closeButton->y) + g.closeButton->height - 4);
+    EXPECT_EQ(currentScreen == exitScreen, c.asks);
+    EXPECT_EQ(host->window.Destroyed(), !c.asks);
+    g.demoRunning = false;
+  }
+}
+
+TEST_F(GameWindowTest, EscapeClosesWithoutAskingAndF1OpensHelp) {
+  AMyGame& g = Start(2);
+  WithDialogs();
+  auto help = std::make_unique<StandInDialog>(&host->window);
+  helpScreen = help.get();
+  g.autosave = false;
+  g.OnKeyDown(VK_F1, 0);
+  EXPECT_EQ(currentScreen, helpScreen);
+  help->Close(0);
+  g.OnKeyDown(VK_ESCAPE, 0);
+  EXPECT_TRUE(host->window.Destroyed());
+  helpScreen = nullptr;
+}
+
+TEST_F(GameWindowTest, WebButtonsOpenTheMakersPages) {
+  AMyGame& g = Start(2);
+  Press(g.logoButton);
+  Press(g.moreGamesButton);
+  Click(CentreX(g.mailButton), int(g.mailButton->y) + g.mailButton->height - 4);
+  ASSERT_EQ(host->backend.openedUrls.size(), 3u);
+  EXPECT_EQ(host->backend.openedUrls[0], std::string(kMakerSite) + "/");
+  EXPECT_EQ(host->backend.openedUrls[1], std::string(kMakerSite) + "/?r=vrt");
+  EXPECT_EQ(host->backend.openedUrls[2], std::string(kMakerSite) + "//flash_postcard?r=vrt");
+}
+
+TEST_F(GameWindowTest, MinimiseAndFullScreenButtons) {
+  AMyGame& g = Start(2);
+  auto lower = [](const OClip* b) { return int(b->y) + b->height - 4; };
+  Click(CentreX(g.minimiseButton), lower(g.minimiseButton));
+  EXPECT_EQ(host->backend.minimiseCount, 1);
+  Click(CentreX(g.fullScreenButton), lower(g.fullScreenButton));
+  EXPECT_TRUE(host->window.fullScreen);
+  Click(CentreX(g.fullScreenButton), lower(g.fullScreenButton));
+  EXPECT_FALSE(host->window.fullScreen);
+}
+
+// An options dialog as the dialogs build it: a screen that also answers what was chosen.
+class ChoosingDialog : public StandInDialog, public AOptionsChoice {
+ public:
+  using StandInDialog::StandInDialog;
+  int ChosenLevel() const override { return 2; }
+  bool ChosenSound() const override { return false; }
+  bool ChosenAutosave() const override { return false; }
+  int ChosenSpeed() const override { return 1; }
+};
+
+TEST_F(GameWindowTest, OptionsApplyOnlyOnOk) {
+  AMyGame& g = Start(2);
+  auto dialog = std::make_unique<ChoosingDialog>(&host->window);
+  optionsScreen = dialog.get();
+  Press(g.optionsButton);
+  ASSERT_EQ(currentScreen, optionsScreen);
+  dialog->Close(1);
+  EXPECT_EQ(g.level, 0);
+  EXPECT_TRUE(g.soundOn);
+  Press(g.optionsButton);
+  dialog->Close(0);
+  EXPECT_EQ(g.level, 2);
+  EXPECT_FALSE(g.soundOn);
+  EXPECT_FALSE(g.autosave);
+  EXPECT_EQ(g.gameSpeed, 1);
+  optionsScreen = nullptr;
+}
+
+TEST_F(GameWindowTest, ANewGameRequestIsTakenUpByTheNextTick) {
+  AMyGame& g = Start(2);
+  g.score = 70;
+  newGameRequested = true;
+  Frames(1);
+  EXPECT_FALSE(newGameRequested);
+  EXPECT_EQ(g.score, 0);
+}
+
+TEST_F(GameWindowTest, TheIntroHandOverSwitchesToFullScreenOnceWhenAsked) {
+  Start(2);
+  fullScreenRequested = true;
+  introFinished = true;
+  Frames(1);
+  EXPECT_TRUE(host->window.fullScreen);
+  EXPECT_FALSE(introFinished);
+  host->window.LeaveFullScreen();
+  Frames(3);
+  EXPECT_FALSE(host->window.fullScreen);
+}
+
+}  // namespace
