@@ -1,0 +1,197 @@
+// The help screen over the generated data: "help.dat" laid out whole, the keys and the Play
+// button, every opening at the top; and a missing, damaged or hand-made help file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "clip/ClipFixtures.h"
+#include "dialogs/help/AFileView.h"
+#include "dialogs/help/AHelpScreen.h"
+#include "dialogs/help/AScrollText.h"
+#include "engine/clip/OClipButton.h"
+#include "engine/core/DataFiles.h"
+#include "engine/crypto/EncipheredFile.h"
+#include "engine/crypto/Keys.h"
+#include "screen/ScreenFixtures.h"
+
+namespace {
+
+// The screen under the help: it records what the help handed back.
+class Opener : public OEngine {
+ public:
+  explicit Opener(OWindow* window) : OEngine(window, 0, 0, 800, 600) {}
+  void OnChildClosed(OEngine*, int result) override { results.push_back(result); }
+  std::vector<int> results;
+};
+
+std::string Words(const AScrollText& text) {
+  std::string out;
+  for (const auto& line : text.lines)
+    for (const auto& word : line->words) out += (word->isPicture ? "[" + word->text + "]" : word->text) + " ";
+  return out;
+}
+
+class HelpScreenTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("VORTALINE_DATA");
+    ASSERT_NE(data, nullptr) << "VORTALINE_DATA names the generated data";
+    vortaline::SetDataDirectory(data);
+    currentScreen = nullptr;
+    opener = std::make_unique<Opener>(&host.window);
+    opener->Show(&currentScreen);
+    help = std::make_unique<AHelpScreen>(&host.window, 70, 52, 678, 498);
+    help->Init();
+    help->backgroundColour = 0x607DFF;
+  }
+  void TearDown() override {
+    help.reset();
+    opener.reset();
+    currentScreen = nullptr;
+    vortaline::SetDataDirectory(".");
+  }
+  AScrollText& Text() { return *help->textView->text; }
+  // A press and release at a point of the screen, in window coordinates, as the main window sends.
+  void Click(int x, int y) {
+    host.backend.cursorX = x;
+    host.backend.cursorY = y;
+    currentScreen->OnMouseDown(x, y);
+    currentScreen->OnMouseUp(x, y);
+  }
+
+  fixtures::HeadlessWindow host;
+  std::unique_ptr<Opener> opener;
+  std::unique_ptr<AHelpScreen> help;
+};
+
+TEST_F(HelpScreenTest, TheGeneratedHelpIsLaidOutWhole) {
+  const AScrollText& text = Text();
+  ASSERT_GT(text.lines.size(), 40u);
+  const std::string words = Words(text);
+  EXPECT_EQ(words.find("NO_SUCH_PICTURE"), std::string::npos);
+  EXPECT_EQ(words.find("Invalid"), std::string::npos);
+  EXPECT_NE(words.find("Vortaline"), std::string::npos);
+  EXPECT_NE(words.find("[k7]"), std::string::npos);
+  for (const auto& line : text.lines) EXPECT_FALSE(line->words.empty());
+  // Every picture the text registers was read: none is the red block of a failed read.
+  ASSERT_FALSE(text.pictures.empty());
+  for (const auto& [name, picture] : text.pictures)
+    EXPECT_FALSE(picture->Width() == 10 && picture->Height() == 10) << name;
+  EXPECT_GT(text.TotalHeight(), text.height);
+  EXPECT_GT(text.width, 500);
+  EXPECT_EQ(text.textStyle.textColour, 0xC1F6FF);
+  EXPECT_TRUE(text.shadowOn);
+}
+
+TEST_F(HelpScreenTest, PlacesItsButtonsAndBackground) {
+  ASSERT_NE(help->playButton, nullptr);
+  EXPECT_EQ(help->okButton, help->playButton);
+  EXPECT_EQ(help->cancelButton, nullptr);
+  EXPECT_GT(help->playButton->width, 0);
+  EXPECT_EQ(help->playButton->x, (678 - help->playButton->width) / 2);
+  EXPECT_EQ(help->playButton->y, 498 - help->playButton->height - 10);
+  EXPECT_TRUE(help->playButton->pixelHitTest);
+  EXPECT_EQ(help->backgroundClip->z, 33);
+  EXPECT_EQ(help->textView->scrollStep, 15);
+  EXPECT_TRUE(help->textView->pixelMode);
+  EXPECT_EQ(help->textView->width, 630);
+}
+
+TEST_F(HelpScreenTest, KeysScrollPagesAndClose) {
+  help->Show(&currentScreen);
+  ASSERT_EQ(currentScreen, help.get());
+  const int page = Text().height;
+  for (int vk : {VK_UP, VK_DOWN, VK_LEFT, VK_RIGHT, VK_SPACE}) {
+    help->OnKeyDown(vk, 0);
+    help->OnTick(10);
+  }
+  EXPECT_EQ(help->textView->position, 0) << "the arrows do not scroll the help";
+  help->OnKeyDown(VK_NEXT, 0);
+  EXPECT_EQ(help->textView->position, page);
+  help->OnKeyDown(VK_NEXT, 0);
+  help->OnKeyDown(VK_PRIOR, 0);
+  EXPECT_EQ(help->textView->position, page);
+  help->OnKeyDown(VK_ESCAPE, 0);
+  EXPECT_EQ(currentScreen, opener.get());
+  // Every opening starts at the top.
+  help->Show(&currentScreen);
+  EXPECT_EQ(help->textView->position, 0);
+  help->OnKeyDown(VK_RETURN, 0);
+  EXPECT_EQ(currentScreen, opener.get());
+  EXPECT_EQ(opener->results, (std::vector<int>{1, 0}));
+}
+
+TEST_F(HelpScreenTest, ScrollButtonsAndPlay) {
+  help->Show(&currentScreen);
+  ATextBox& box = *help->textView;
+  const int downX = help->originX + static_cast<int>(box.downButton->x) + box.downButton->width / 2;
+  const int downY = help->originY + static_cast<int>(box.downButton->y) + box.downButton->height / 2;
+  host.backend.cursorX = downX;
+  host.backend.cursorY = downY;
+  help->OnMouseDown(downX, downY);
+  help->OnTick(10);
+  help->OnTick(10);
+  EXPECT_EQ(box.position, 30) << "15 px a tick while held";
+  help->OnMouseUp(downX, downY);
+  EXPECT_EQ(box.position, 45) << "the completed click adds one step";
+  help->OnTick(10);
+  EXPECT_EQ(box.position, 45);
+  const int playX = help->originX + static_cast<int>(help->playButton->x) + help->playButton->width / 2;
+  const int playY = help->originY + static_cast<int>(help->playButton->y) + help->playButton->height / 2;
+  Click(playX, playY);
+  EXPECT_EQ(currentScreen, opener.get());
+  EXPECT_EQ(opener->results, (std::vector<int>{0}));
+}
+
+// Help files other than the generated one, each in a data folder of its own.
+class HelpFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override { vortaline::SetDataDirectory(folder.path); }
+  void TearDown() override { vortaline::SetDataDirectory("."); }
+  void WriteHelp(const std::string& text) {
+    ASSERT_TRUE(vortaline::WriteEncipheredFile(folder.File("help.dat").c_str(), &text, vortaline::kHelpFileKey,
+                                               vortaline::kHelpFileKeyLength));
+  }
+  std::string Shown() {
+    AHelpScreen screen(&host.window, 70, 52, 678, 498);
+    screen.Init();
+    return Words(*screen.textView->text);
+  }
+  fixtures::HeadlessWindow host;
+  fixtures::TempDir folder;
+};
+
+TEST_F(HelpFileTest, MissingOrDamagedFileShowsInvalidFile) {
+  EXPECT_EQ(Shown(), "Invalid file ");
+  WriteHelp("<b>A perfectly good text</b>");
+  std::string bytes;
+  {
+    FILE* f = std::fopen(folder.File("help.dat").c_str(), "r+b");
+    ASSERT_TRUE(f);
+    std::fseek(f, 3, SEEK_SET);
+    int c = std::fgetc(f);
+    std::fseek(f, 3, SEEK_SET);
+    std::fputc(c ^ 0x20, f);
+    std::fclose(f);
+  }
+  EXPECT_EQ(Shown(), "Invalid file ");
+}
+
+TEST_F(HelpFileTest, LineBreaksOfTheFileAreBlanks) {
+  WriteHelp("a\nb\r\nc<br>d");
+  EXPECT_EQ(Shown(), "a b c d ");
+  AHelpScreen screen(&host.window, 70, 52, 678, 498);
+  EXPECT_EQ(screen.textView->text->lines.size(), 2u);
+}
+
+TEST_F(HelpFileTest, HandMadeTroubleStillShows) {
+  WriteHelp("<add_clip_a_../../etc/passwd><add_jpeg_b_/etc/hostname><pic_up_a> <pic_center_b> <pic_down_c> "
+            "<font_size_99999>big <sh><inverse>" + std::string(5000, 'W') + " <font_size_-3>small<b");
+  const std::string words = Shown();
+  EXPECT_NE(words.find("[a] [b] NO_SUCH_PICTURE"), std::string::npos);
+  EXPECT_NE(words.find("small <b "), std::string::npos);
+}
+
+}  // namespace
