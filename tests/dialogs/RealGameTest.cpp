@@ -1,0 +1,144 @@
+// The dialogs over the real game screen: a name entry that survives the save file, the new game
+// that follows the high scores, and a new game confirmed while a Chains demo runs.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "dialogs/AGameOverWnd.h"
+#include "dialogs/ARestartWnd.h"
+#include "dialogs/ATop10Wnd.h"
+#include "dialogs/ScoreRecord.h"
+#include "engine/core/DataFiles.h"
+#include "engine/platform/headless/HeadlessAudio.h"
+#include "engine/window/OWindow.h"
+#include "game/AMyGame.h"
+#include "screen/ScreenFixtures.h"
+
+namespace {
+
+class RealGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("VORTALINE_DATA");
+    ASSERT_NE(data, nullptr) << "VORTALINE_DATA names the generated data";
+    vortaline::SetDataDirectory(data);
+    char pattern[] = "/tmp/vortaline-dialogs-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    saveDir = pattern;
+    vortaline::SetSaveDirectory(saveDir);
+    platform::SetCurrentAudio(&audio);
+    Reset();
+    game = StartGame();
+  }
+  void TearDown() override {
+    // As at the program's end: the game screen goes before the dialogs.
+    game.reset();
+    gameOver.reset();
+    top10.reset();
+    restart.reset();
+    Reset();
+    platform::SetCurrentAudio(nullptr);
+    std::system(("rm -rf '" + saveDir + "'").c_str());
+    vortaline::SetSaveDirectory("");
+  }
+  static void Reset() {
+    currentScreen = nullptr;
+    gameScreen = gameOverScreen = top10Screen = restartScreen = optionsScreen = nullptr;
+    newGameRequested = introFinished = false;
+  }
+  std::unique_ptr<AMyGame> StartGame() {
+    auto made = std::make_unique<AMyGame>(&host.window, 0, 0, 800, 600);
+    gameScreen = made.get();
+    made->FirstStart();
+    currentScreen = nullptr;
+    made->Show(&currentScreen);
+    return made;
+  }
+  template <typename Dialog>
+  std::unique_ptr<Dialog> Make(OEngine*& shared, int x, int y, int w, int h) {
+    auto dialog = std::make_unique<Dialog>(&host.window, x, y, w, h);
+    dialog->Init();
+    dialog->backgroundColour = 0x607DFF;
+    shared = dialog.get();
+    return dialog;
+  }
+
+  fixtures::HeadlessWindow host;
+  platform::HeadlessAudio audio;
+  std::string saveDir;
+  std::unique_ptr<AMyGame> game;
+  std::unique_ptr<AGameOverWnd> gameOver;
+  std::unique_ptr<ATop10Wnd> top10;
+  std::unique_ptr<ARestartWnd> restart;
+};
+
+TEST_F(RealGame, ANameEntrySurvivesTheSaveFileAndTheNewGameFollowsTheHighScores) {
+  gameOver = Make<AGameOverWnd>(gameOverScreen, 181, 165, 438, 268);
+  top10 = Make<ATop10Wnd>(top10Screen, 172, 16, 458, 567);
+  game->gameKind = 2;
+  game->level = 1;
+  game->score = 345;
+  game->playerName = "";
+  gameOver->Show(&currentScreen);
+  ASSERT_TRUE(gameOver->nameEntryShown);
+  for (char c : std::string("Kim")) currentScreen->OnChar(c, 0);
+  currentScreen->OnKeyDown(VK_RETURN, 0);
+  ASSERT_EQ(currentScreen, top10.get());
+  currentScreen->OnKeyDown(VK_RETURN, 0);
+  ASSERT_EQ(currentScreen, game.get());
+  EXPECT_TRUE(newGameRequested);
+  game->OnTick(10);
+  EXPECT_FALSE(newGameRequested);
+  EXPECT_EQ(game->score, 0);
+
+  // A fresh start reads the record back from the save file.
+  game.reset();
+  gameScreen = nullptr;
+  game = StartGame();
+  const auto best = vortaline::BestOfCategory(game->scoresTable, "201", 10);
+  ASSERT_EQ(best.size(), 1u);
+  EXPECT_EQ(best[0]->name, "Kim");
+  EXPECT_EQ(game->scoresTable.records.rbegin()->first, 345);
+  EXPECT_EQ(game->playerName, "Kim");
+}
+
+TEST_F(RealGame, ANewGameConfirmedDuringAChainsDemoLeavesNoDemoClipsBehind) {
+  restart = Make<ARestartWnd>(restartScreen, 211, 181, 378, 237);
+  game->gameKind = 6;
+  game->score = 0;
+  game->NewGame();
+  game->StartDemo();
+  if (!game->demoRunning) GTEST_SKIP() << "no Chains demo file in the data folder";
+  for (int k = 0; k < 400 && game->chains.empty(); ++k) game->OnTick(10);
+  ASSERT_NE(game->hudClips[8], nullptr);
+  std::set<OClip*> demoBridges;
+  for (const Chain* chain : game->chains)
+    for (OClip* link : chain->linkClips) demoBridges.insert(link);
+
+  // The new-game button does not stop a demo; its confirmation must.
+  game->wantedKind = 6;
+  restart->Show(&currentScreen);
+  currentScreen->OnKeyDown(VK_RETURN, 0);
+  ASSERT_EQ(currentScreen, game.get());
+  EXPECT_FALSE(game->demoRunning);
+  EXPECT_EQ(game->hudClips[8], nullptr);
+  // A clip of the demo's bridges still on screen must be one the new game owns again.
+  std::set<OClip*> owned;
+  for (const Chain* chain : game->chains)
+    for (OClip* link : chain->linkClips) owned.insert(link);
+  for (auto& row : game->ballClips)
+    for (OClip* ball : row) owned.insert(ball);
+  for (auto& row : game->shadowClips)
+    for (OClip* shadow : row) owned.insert(shadow);
+  for (OClip* clip : game->clips) {
+    if (demoBridges.count(clip)) {
+      EXPECT_TRUE(owned.count(clip)) << "an orphaned bridge of the demo";
+    }
+  }
+}
+
+}  // namespace
