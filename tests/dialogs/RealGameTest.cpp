@@ -113,7 +113,10 @@ TEST_F(RealGame, ANewGameConfirmedDuringAChainsDemoLeavesNoDemoClipsBehind) {
   game->NewGame();
   game->StartDemo();
   if (!game->demoRunning) GTEST_SKIP() << "no Chains demo file in the data folder";
-  for (int k = 0; k < 400 && game->chains.empty(); ++k) game->OnTick(10);
+  // Into the demo until it has chains on the board and a ball on its way.
+  for (int k = 0; k < 3000 && (game->chains.empty() || game->travellingBalls.empty()); ++k) game->OnTick(10);
+  ASSERT_FALSE(game->chains.empty());
+  ASSERT_FALSE(game->travellingBalls.empty());
   ASSERT_NE(game->hudClips[8], nullptr);
   std::set<OClip*> demoBridges;
   for (const Chain* chain : game->chains)
@@ -126,6 +129,9 @@ TEST_F(RealGame, ANewGameConfirmedDuringAChainsDemoLeavesNoDemoClipsBehind) {
   ASSERT_EQ(currentScreen, game.get());
   EXPECT_FALSE(game->demoRunning);
   EXPECT_EQ(game->hudClips[8], nullptr);
+  EXPECT_TRUE(game->travellingBalls.empty());
+  EXPECT_TRUE(game->travellingShadows.empty());
+  EXPECT_FALSE(game->ballMoving);
   // A clip of the demo's bridges still on screen must be one the new game owns again.
   std::set<OClip*> owned;
   for (const Chain* chain : game->chains)
