@@ -321,7 +321,11 @@ void MarkupLayout::CloseLine(int divisor) {
   }
   const long long blank = BlankWidth(saved);
   if (lineHeight == 0) lineHeight = CapitalHeight(saved);
-  const long long gap = (clipWidth - x) / divisor + blank;
+  // Only left and justified lines are stretched to the width: a stretched centred or right line
+  // would be pushed past the right edge by its offset, and a line that does not wrap may be wider
+  // than the clip, where stretching would pile its words onto each other.
+  const long long gap =
+      (alignment == AlignLeft || alignment == AlignJustify) ? (clipWidth - x) / divisor + blank : blank;
   const long long indent = pictureFirst ? 0 : paragraphIndent;
   line->Setup(ToInt(x), ToInt(lineHeight), alignment, placement, picturesAligned, ToInt(indent), ToInt(gap));
   clip.lines.push_back(std::move(line));
