@@ -126,12 +126,9 @@ void MarkupLayout::LayParagraph(std::string_view paragraph) {
     line = std::make_unique<AScrollString>();
     x = paragraphIndent;
     pictureFirst = false;
-    bool open = true;
     // A line that holds nothing yet always takes the next item, whatever its x: so every line
-    // moves the paragraph on.
-    while (open && cursor < paragraph.size() &&
-           (alignment == AlignLeftNoWrap || alignment == AlignRightNoWrap || x < clipWidth ||
-            line->words.empty())) {
+    // moves the paragraph on. Closing a line lets go of it.
+    while (line && cursor < paragraph.size() && (NoWrap() || x < clipWidth || line->words.empty())) {
       const size_t tokenStart = cursor;
       size_t blank = paragraph.find(' ', cursor);
       if (blank == std::string_view::npos) blank = paragraph.size();
@@ -141,30 +138,25 @@ void MarkupLayout::LayParagraph(std::string_view paragraph) {
       if (ApplyTag(token)) continue;
 
       Item item;
-      if (!MakeItem(token, item)) {
-        // A picture that does not fit beside the line's items: the whole reference comes back.
-        cursor = tokenStart;
-        CloseLine(std::max<int>(1, static_cast<int>(line->words.size()) - 1));
-        open = false;
-        break;
-      }
-      lineHeight = std::max(lineHeight, item.height);
-      if (alignment == AlignLeftNoWrap || alignment == AlignRightNoWrap || x + item.width <= clipWidth) {
+      const bool joins = MakeItem(token, item);
+      if (joins) lineHeight = std::max(lineHeight, item.height);
+      if (joins && (NoWrap() || x + item.width <= clipWidth)) {
         Place(item);
-      } else if (item.width > clipWidth || line->words.empty()) {
+      } else if (joins && (item.width > clipWidth || line->words.empty())) {
         PlaceAlone(item);
-        open = false;
       } else {
-        cursor = tokenStart;  // taken again first on the next line
-        CloseLine(std::max<int>(1, static_cast<int>(line->words.size()) - 1));
-        open = false;
+        // Taken again first on the next line; a picture comes back as its whole reference.
+        cursor = tokenStart;
+        CloseLine(false);
       }
     }
-    if (open) CloseLine(std::max<int>(1, static_cast<int>(line->words.size()) - 1));
+    if (line) CloseLine(false);
   }
   // The last line of a paragraph keeps natural spacing.
   if (paragraphMadeLines) clip.lines.back()->wordGap = ToInt(BlankWidth(clip.textStyle));
 }
+
+bool MarkupLayout::NoWrap() const { return alignment == AlignLeftNoWrap || alignment == AlignRightNoWrap; }
 
 bool MarkupLayout::ApplyTag(const std::string& token) {
   if (token.empty() || token[0] != '<') return false;
@@ -313,12 +305,16 @@ void MarkupLayout::Place(const Item& item) {
   x += item.width + BlankWidth(clip.textStyle);
 }
 
-void MarkupLayout::CloseLine(int divisor) {
-  // A line without items would draw as nothing at all and hide nothing; it is not kept.
+void MarkupLayout::CloseLine(bool beforeOverWide) {
+  // A line without items would only be an empty gap in the text; it is not kept.
   if (!line || line->words.empty()) {
     line.reset();
     return;
   }
+  // The space left is spread over the gaps between the items; before an over-wide item that
+  // item counts as one of them.
+  const int items = static_cast<int>(line->words.size());
+  const int divisor = std::max(1, beforeOverWide ? items : items - 1);
   const long long blank = BlankWidth(saved);
   if (lineHeight == 0) lineHeight = CapitalHeight(saved);
   // Only left and justified lines are stretched to the width: a stretched centred or right line
@@ -336,7 +332,7 @@ void MarkupLayout::CloseLine(int divisor) {
 void MarkupLayout::PlaceAlone(const Item& item) {
   long long height = lineHeight;  // already counts the item
   const long long indent = pictureFirst ? 0 : paragraphIndent;
-  CloseLine(std::max<int>(1, line ? static_cast<int>(line->words.size()) : 0));
+  CloseLine(true);
   if (item.isPicture) height = std::max(height, item.pictureHeight);
   line = std::make_unique<AScrollString>();
   Place(item);

@@ -36,11 +36,13 @@ class MarkupLayout {
   };
 
   void LayParagraph(std::string_view paragraph);
+  bool NoWrap() const;
   bool ApplyTag(const std::string& token);
   void Register(bool jpeg, const std::string& rest);
   // The token as an item; false when a picture does not fit beside what the line holds.
   bool MakeItem(const std::string& token, Item& item);
-  void CloseLine(int divisor);
+  // Appends the line with its spacing, unless it holds no item.
+  void CloseLine(bool beforeOverWide);
   void PlaceAlone(const Item& item);
   void Place(const Item& item);
   void Measure(const OFontInfo& style, const char* text, long long& width, long long& height);
