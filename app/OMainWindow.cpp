@@ -1,7 +1,9 @@
 #include "app/OMainWindow.h"
 
+#include "engine/core/DataFiles.h"
 #include "engine/screen/OEngine.h"
 #include "engine/sound/OSound.h"
+#include "game/AMyGame.h"
 
 OMainWindow mainWindow;
 
@@ -10,16 +12,36 @@ OMainWindow::~OMainWindow() = default;
 bool OMainWindow::OnCreate() {
   currentScreen = nullptr;
   // The screens of the start-up table join here as they are built; until the intro exists
-  // the window opens at its game size, centred.
+  // the window opens at its game size, centred, with the game current.
+  auto* game = new AMyGame(this, 0, 0, 800, 600);
+  gameScreen = game;
+
   int screenWidth = 0, screenHeight = 0;
   GetScreenSize(screenWidth, screenHeight);
   SetPosition((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+
+  game->backgroundColour = 0xFE9F6D;
   closeDirectly = 1;
+  game->renderMode = RenderModeFull;
+
+  game->FirstStart();
+
+  currentScreen = nullptr;
+  game->Show(&currentScreen);
   LoadInterfaceSounds(this);
   return true;
 }
 
-void OMainWindow::OnDestroy() { currentScreen = nullptr; }
+void OMainWindow::OnDestroy() {
+  auto* game = static_cast<AMyGame*>(gameScreen);
+  if (game) {
+    if (game->demoRunning) game->StopDemo();
+    game->SaveOptions();
+  }
+  currentScreen = nullptr;
+  delete game;
+  gameScreen = nullptr;
+}
 
 void OMainWindow::OnTick(int elapsedMs) {
   if (currentScreen) currentScreen->OnTick(elapsedMs);
@@ -53,6 +75,8 @@ void OMainWindow::OnChar(int ch, int modifiers) {
 }
 
 int VortalineMain(platform::Platform& backend) {
+  // A caller that chose no data directory gets the one the entry point would choose.
+  if (vortaline::DataDirectory() == ".") vortaline::InitDataDirectory(nullptr);
   platform::SetCurrent(&backend);
   mainWindow.backgroundColour = 0;
   mainWindow.noCaption = 1;

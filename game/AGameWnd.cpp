@@ -206,8 +206,7 @@ void AGameWnd::OnTick(int elapsedMs) {
       // Showing the dialog has drawn the screen; nothing moves in this frame.
       return;
     }
-    // No game-over dialog to take over: the game stays frozen on its last picture.
-    return;
+    // Without a game-over dialog the over game simply stays on the screen.
   }
   OEngine::OnTick(elapsedMs);
 }
