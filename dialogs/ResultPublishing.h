@@ -6,7 +6,7 @@
 namespace vortaline {
 
 // The score server; the one place its host is set. Only the path and query below are fixed.
-constexpr char kScoreServerHost[] = "https://www.vortaline.net";
+constexpr char kScoreServerHost[] = "https://scores.quillmarsh.example";
 constexpr char kScoreServerPath[] = "/cgi-bin/gameres.pl";
 constexpr char kScoreServerQuery[] = "?g=vrt&e=";
 
