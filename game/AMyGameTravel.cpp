@@ -300,6 +300,13 @@ bool AMyGame::EndMoveChains() {
   }
   const int m = int(std::min({chain->cellsI.size(), chain->cellsJ.size(), chainTrackI.size(), chainTrackJ.size()}));
   const int entry = 1 + std::clamp(movingColour, 0, 5);
+  // The old cells are emptied before any new one is filled: a chain that moves from its last end
+  // lists its cells the other way round from the route, and emptying them cell by cell between
+  // the fills would empty new cells again.
+  for (int k = 0; k < m; ++k) {
+    const int oi = chain->cellsI[k], oj = chain->cellsJ[k];
+    if (OnBoard(oi, oj)) cells[oi][oj] = 0;
+  }
   for (int k = 0; k < m; ++k) {
     const int ri = chainTrackI[k], rj = chainTrackJ[k];
     if (!OnBoard(ri, rj)) continue;
@@ -309,8 +316,6 @@ bool AMyGame::EndMoveChains() {
     OClip* ball = CopyPicture(entry, x, y, 0, 0);
     OClip* shadow = CopyPicture(19, x + 3, y + 3, 1, 0);
     if (shadow) shadow->SetLevel(160);
-    const int oi = chain->cellsI[k], oj = chain->cellsJ[k];
-    if (OnBoard(oi, oj)) cells[oi][oj] = 0;
     cells[ri][rj] = entry;
     ballClips[ri][rj] = PlaceClip(ball);
     shadowClips[ri][rj] = PlaceClip(shadow);

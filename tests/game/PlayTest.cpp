@@ -129,3 +129,46 @@ TEST_F(LinesPlayTest, AFullBoardEndsTheGameThroughTheCountdown) {
 }
 
 }  // namespace
+
+namespace {
+
+using gametest::GameScreenTest;
+
+// A chain slides like a snake from either end; sent one cell on from its last end, the chain
+// keeps all three balls, on the target and the two cells behind it.
+TEST_F(GameScreenTest, AChainSentFromItsLastEndSlidesAndKeepsEveryBall) {
+  for (bool fromLast : {true, false}) {
+    SCOPED_TRACE(fromLast);
+    AMyGame& g = Start(6);
+    g.ClearChainClipsSquare(true);
+    for (Chain* chain : g.chains) delete chain;
+    g.chains.clear();
+    ClearBoard();
+    auto* chain = new Chain;
+    chain->cellsI = {2, 3, 4};
+    chain->cellsJ = {6, 6, 6};
+    chain->colour = 3;
+    g.chains.push_back(chain);
+    for (int i = 2; i <= 4; ++i) g.cells[i][6] = 3;
+    g.BuildSquareBoardClips();
+    g.BuildChainClipsSquare();
+    g.MarkChainEndsSquare();
+    g.curTries = 5;
+    const int end = fromLast ? 4 : 2, target = fromLast ? 5 : 1;
+    ClickCell(end, 6);
+    ASSERT_EQ(g.selectedI, end);
+    ClickCell(target, 6);
+    ASSERT_TRUE(g.ballMoving);
+    ASSERT_TRUE(Settle());
+    const int expected[3] = {fromLast ? 3 : 1, fromLast ? 4 : 2, fromLast ? 5 : 3};
+    for (int i : expected) {
+      EXPECT_EQ(g.cells[i][6], 3) << i;
+      EXPECT_NE(g.ballClips[i][6], nullptr) << i;
+    }
+    const int left = fromLast ? 2 : 4;
+    EXPECT_EQ(g.cells[left][6], 0);
+    EXPECT_EQ(g.ballClips[left][6], nullptr);
+  }
+}
+
+}  // namespace
