@@ -153,6 +153,19 @@ TEST_F(DemoTest, AContinuedSavedGameSurvivesADemoStoppedBeforeItsFirstMove) {
   EXPECT_EQ(game.score, 55);
 }
 
+TEST_F(DemoTest, ASaveDuringADemoKeepsTheInterruptedGame) {
+  WriteDemo(2, LinesDemo());
+  AMyGame& game = InterruptedLinesGame();
+  game.autosave = true;
+  const std::string before = demogen::BoardText(game);
+  game.StartDemo();
+  ASSERT_TRUE(RunToStep(1));
+  game.SaveOptions();  // as the quit dialog's OK does while the demo plays
+  AMyGame& back = Start();
+  EXPECT_EQ(demogen::BoardText(back), before);
+  EXPECT_EQ(back.score, 55);
+}
+
 TEST_F(DemoTest, OptionsChangedDuringADemoStay) {
   WriteDemo(2, LinesDemo());
   AMyGame& game = InterruptedLinesGame();
@@ -281,7 +294,9 @@ TEST_F(DemoTest, TheRestartConfirmationDuringAChainsDemoLeavesNoDemoClips) {
   const size_t clips = game.clips.size();
   game.StartDemo();
   ASSERT_TRUE(game.demoRunning);
-  Frames(300);
+  // The confirmation can come while a demo chain slides.
+  for (int k = 0; k < 3000 && game.travellingBalls.empty(); ++k) game.OnTick(10);
+  ASSERT_FALSE(game.travellingBalls.empty());
   // The confirmation's OK: the snapshot back, the demo flag down.
   game.RestoreState();
   game.demoRunning = false;

@@ -182,6 +182,25 @@ TEST_F(GameTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
   EXPECT_EQ(Start().level, 1);
 }
 
+TEST_F(GameTest, ABallOnItsWayIsSavedInItsStartCell) {
+  AMyGame& game = Start();
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j) game.cells[i][j] = game.movableMarks[i][j] = 0;
+  game.cells[3][3] = 2;
+  game.movableMarks[3][3] = 1;
+  game.BuildSquareBoardClips();
+  game.autosave = true;
+  game.LinesSquareClick(151 + 45 * 3, 60 + 45 * 3);
+  game.LinesSquareClick(151 + 45 * 3, 60 + 45 * 9);
+  ASSERT_TRUE(game.ballMoving);
+  ASSERT_EQ(game.cells[3][3], 0) << "the ball has left its cell";
+  Frames(3);
+  game.SaveOptions();
+  AMyGame& back = Start();
+  EXPECT_EQ(back.cells[3][3], 2);
+  EXPECT_EQ(back.cells[3][9], 0);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Damaged and hand-made save files
 
