@@ -112,3 +112,33 @@ TEST_F(KindTest, NewBallsAreOneBallChainsAndNeverOnAPortal) {
   EXPECT_EQ(cells, static_cast<size_t>(Balls()));
   for (int k = 0; k < 6; ++k) EXPECT_EQ(g.cells[g.portalI[k]][g.portalJ[k]], 0) << k;
 }
+
+TEST_F(KindTest, TwoChainsOfFiveInOnePassScoreThirty) {
+  AMyGame& g = Start(6);
+  g.straight = 1;
+  SetChains({{1, {{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}}},
+             {2, {{0, 2}, {1, 2}, {2, 2}, {3, 2}, {4, 2}, {4, 3}}},
+             {3, {{9, 0}, {9, 1}, {9, 2}, {9, 3}, {9, 4}}}});
+  g.selectedChain = g.chains[2];
+  g.RemoveLongChainsSquare();
+  EXPECT_EQ(g.score, 30);
+  ASSERT_EQ(g.chains.size(), 1u);
+  EXPECT_EQ(g.chains[0]->colour, 2);
+  EXPECT_EQ(g.selectedChain, nullptr);
+  EXPECT_EQ(g.removalTimers[9][4], removalTimerStart);
+  EXPECT_FALSE(g.noRemoval);
+  Frames(2);
+  ASSERT_TRUE(Settle());
+  EXPECT_EQ(Balls(), 6);
+}
+
+TEST_F(KindTest, AMergedAwayChainIsNoLongerTheSelectedOne) {
+  AMyGame& g = Start(7);
+  SetChains({{4, {{6, 6}}}, {4, {{5, 7}}}});
+  g.selectedChain = g.chains[0];
+  EXPECT_TRUE(g.MergeChainsHex());
+  ASSERT_EQ(g.chains.size(), 1u);
+  EXPECT_EQ(ChainText(*g.chains[0]), "(6,6)(5,7)");
+  EXPECT_EQ(g.selectedChain, nullptr);
+  EXPECT_FALSE(g.MergeChainsHex());
+}
