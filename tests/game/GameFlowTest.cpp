@@ -335,3 +335,42 @@ TEST_F(GameScreenTest, EveryBallAtRestShowsItsRestingLookEachFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+using gametest::GameScreenTest;
+
+TEST_F(GameScreenTest, JumpingWithOneColourLeftIsWonAfterTheCountdown) {
+  AMyGame& g = Start(0);
+  ClearBoard();
+  g.cells[3][3] = g.cells[4][3] = 2;
+  g.BuildSquareBoardClips();
+  Frames(8);
+  EXPECT_EQ(g.gameOver, 0);
+  Frames(1);
+  EXPECT_EQ(g.gameOver, 1) << "over on the ninth frame step counting the one that started it";
+  EXPECT_EQ(g.GameOverState(), 2);
+}
+
+TEST_F(GameScreenTest, AClickDuringTheCountdownStillSelects) {
+  AMyGame& g = Start(2);
+  ClearBoard();
+  g.cells[5][5] = 1;
+  g.movableMarks[5][5] = 1;
+  g.BuildSquareBoardClips();
+  g.endCountdown = 3;
+  ClickCell(5, 5);
+  EXPECT_EQ(g.selectedI, 5);
+}
+
+TEST_F(GameScreenTest, ANewGameOutsideADemoTakesTheDemoSignAway) {
+  AMyGame& g = Start(2);
+  auto* sign = new OClip();
+  sign->Load("clp/demo_mode.clp");
+  g.AddClip(sign);
+  g.hudClips[8] = sign;
+  g.NewGame();
+  EXPECT_EQ(g.hudClips[8], nullptr);
+}
+
+}  // namespace
