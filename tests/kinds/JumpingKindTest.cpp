@@ -103,3 +103,18 @@ TEST_F(KindTest, FreshJumpingBoardsAreFullButTheCentre) {
     EXPECT_EQ(g.cells[6][6], 0);
   }
 }
+
+TEST_F(KindTest, OnlyJumpsOverMoreThanToJumpBallsLeaveTheAllowance) {
+  AMyGame& g = Start(0, 5);
+  g.islands = 0;
+  g.toJump = 1;
+  g.triesByColours = {5, 5, 5, 5, 5, 5};
+  g.addByColours = {1, 1, 1, 1, 1, 1};
+  SetBalls({{0, 0, 1}, {1, 0, 2}, {0, 3, 3}, {1, 3, 2}, {2, 3, 2}, {8, 8, 2}, {9, 9, 4}});
+  g.curTries = g.triesCycle = 2;
+  Move(0, 0, 2, 0);
+  EXPECT_EQ(g.curTries, 1);
+  Move(0, 3, 3, 3);
+  EXPECT_EQ(g.curTries, 1);
+  EXPECT_EQ(g.score, 2 + 6);
+}

@@ -155,3 +155,24 @@ TEST_F(KindTest, LinesInADemoScoreNothingAndAddNothing) {
   EXPECT_EQ(Balls(), 1);
   EXPECT_EQ(g.curTries, 0);
 }
+
+TEST_F(KindTest, ASecondCheckMarksAgainButScoresOnce) {
+  for (int kind : {2, 3}) {
+    AMyGame& g = Start(kind);
+    if (kind == 2)
+      SetBalls({{0, 5, 1}, {1, 5, 1}, {2, 5, 1}, {3, 5, 1}, {4, 5, 1}});
+    else
+      SetBalls({{6, 0, 1}, {6, 1, 1}, {6, 2, 1}, {6, 3, 1}, {6, 4, 1}, {6, 5, 1}});
+    for (int round = 0; round < 2; ++round) {
+      if (kind == 2)
+        g.CheckLinesSquare();
+      else
+        g.CheckLinesHex();
+      EXPECT_FALSE(g.noRemoval);
+      EXPECT_EQ(g.newlyMarked, round == 0 ? Balls() : 0);
+    }
+    EXPECT_EQ(g.score, kind == 2 ? 5 : 10);
+    EXPECT_EQ(g.removalTimers[kind == 2 ? 4 : 6][kind == 2 ? 5 : 5], kind == 2 ? 1 : removalTimerStart);
+    EXPECT_TRUE(g.removalMarks[kind == 2 ? 0 : 6][kind == 2 ? 5 : 0]);
+  }
+}
