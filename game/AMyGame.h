@@ -122,7 +122,7 @@ class AMyGame : public AGameWnd {
   struct GameRecord;
   std::string SaveFilePath() const;
   std::string SnapshotText() const;
-  // False for a damaged snapshot or one whose board is not sound.
+  // False for a damaged snapshot (a count or a chain cell out of range).
   static bool ParseSnapshot(const std::string& text, GameRecord& game);
   // Board texts of the save and demo files. They are read into scratch copies and checked for
   // the kind before they replace the live board.

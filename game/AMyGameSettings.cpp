@@ -527,7 +527,14 @@ bool AMyGame::ParseSnapshot(const std::string& text, GameRecord& game) {
   game.gameOver = extra[16];
   game.endCountdown = extra[17];
   game.newColoursPending = extra[18];
-  return BoardIsSound(game.gameKind, game.cells, game.chains);
+  // The text is our own, so only what could reach outside the grids is checked: a game that
+  // broke a rule of its own still comes back.
+  for (auto& row : game.cells)
+    for (int& cell : row) cell = std::clamp(cell, 0, 6);
+  for (const Chain& chain : game.chains)
+    for (size_t k = 0; k < chain.cellsI.size(); ++k)
+      if (!CellOnBoardOf(game.gameKind, chain.cellsI[k], chain.cellsJ[k])) return false;
+  return true;
 }
 
 void AMyGame::SaveState() {
