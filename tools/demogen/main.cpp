@@ -1,7 +1,6 @@
-// Makes the eight demo files "demo<kind>.dat": a fixed-seed bot plays each kind through the game's
-// own playback (so what it records is what playback does), then every file is replayed at every
-// level, speed and frame length and must reach its recorded boards.
-//   demogen --data <folder>   (the generated data; the demo files are written there)
+// "demogen --data <folder>": a fixed-seed bot plays each kind through the game's own playback (so
+// it records what playback does) and writes "demo<kind>.dat" there; every file is then replayed at
+// every level, speed and frame length and must reach its recorded boards.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
