@@ -178,11 +178,35 @@ OClipControl* AMyGame::OnMouseMove(int x, int y) {
   return AGameWnd::OnMouseMove(x, y);
 }
 
+void AMyGame::DropSelection() {
+  selectedI = -1;
+  highlightI = -2;
+  for (auto& row : targetMarks)
+    for (auto& mark : row) mark = 0;
+}
+
+OClipControl* AMyGame::OnMouseDown(int x, int y) {
+  const bool wasDemo = demoRunning;
+  OClipControl* result = AGameWnd::OnMouseDown(x, y);
+  pressEndedDemo = wasDemo && !demoRunning;
+  if (pressEndedDemo) DropSelection();
+  return result;
+}
+
+int AMyGame::OnKeyDown(int virtualKey, int modifiers) {
+  const bool wasDemo = demoRunning;
+  const int result = AGameWnd::OnKeyDown(virtualKey, modifiers);
+  if (wasDemo && !demoRunning) DropSelection();
+  return result;
+}
+
 OClipControl* AMyGame::OnMouseUp(int x, int y) {
-  // The release that ends a window drag is no click on the board.
-  const bool endsDrag = dragging;
+  // The release that ends a window drag, or that follows the press that ended a demo, is no
+  // click on the board.
+  const bool noBoardClick = dragging || pressEndedDemo;
+  pressEndedDemo = false;
   OClipControl* result = AGameWnd::OnMouseUp(x, y);
-  if (endsDrag || gameOver || ballMoving) return result;
+  if (noBoardClick || gameOver || ballMoving) return result;
   switch (gameKind) {
     case 0: JumpingSquareClick(x, y); break;
     case 1: JumpingHexClick(x, y); break;

@@ -37,7 +37,11 @@ class AMyGame : public AGameWnd {
 
   void OnTick(int elapsedMs) override;
   OClipControl* OnMouseMove(int x, int y) override;
+  // A press or key that ends a demo also drops the demo's selection and marks, so they cannot
+  // steer the game that comes back; the release of that press is no board click.
+  OClipControl* OnMouseDown(int x, int y) override;
   OClipControl* OnMouseUp(int x, int y) override;
+  int OnKeyDown(int virtualKey, int modifiers) override;
   void NewGame() override;
   void SaveOptions() override;
   void LoadOptions() override;
@@ -212,6 +216,8 @@ class AMyGame : public AGameWnd {
   int coloursBefore = 0, removedThisMove = 0, newlyMarked = 0;
   int freeCellResult = 0;
   unsigned char intoPortal = 0;
+  // The current press ended a demo.
+  bool pressEndedDemo = false;
 
  private:
   // Frame-step sections.
@@ -230,6 +236,7 @@ class AMyGame : public AGameWnd {
   void LaunchPopped(size_t k);
   void PopCell(int i, int j);
   void ClearTransientClips();
+  void DropSelection();
   // A copy of picture entry, at (x, y, z), showing frame 0 of sequence, or null when missing.
   OClip* CopyPicture(int entry, double x, double y, double z, int sequence);
   void BuildBoardClips(bool hex);

@@ -172,3 +172,33 @@ TEST_F(GameScreenTest, AChainSentFromItsLastEndSlidesAndKeepsEveryBall) {
 }
 
 }  // namespace
+
+namespace {
+
+using gametest::GameScreenTest;
+
+// The press that ends a demo leaves no selection behind, and its release moves nothing.
+TEST_F(GameScreenTest, ThePressThatEndsADemoIsNoMove) {
+  AMyGame& g = Start(2);
+  ClearBoard();
+  g.cells[2][2] = 4;
+  g.movableMarks[2][2] = 1;
+  g.BuildSquareBoardClips();
+  ClickCell(2, 2);
+  ASSERT_EQ(g.selectedI, 2);
+  g.demoRunning = true;  // as if the selection were the demo's
+  g.movesMade = 1;
+  ClickCell(7, 7);
+  EXPECT_FALSE(g.demoRunning);
+  EXPECT_EQ(g.selectedI, -1);
+  EXPECT_FALSE(g.ballMoving);
+  EXPECT_EQ(g.cells[2][2], 4);
+  // A key that ends a demo drops the selection too.
+  ClickCell(2, 2);
+  ASSERT_EQ(g.selectedI, 2);
+  g.demoRunning = true;
+  g.OnKeyDown('A', 0);
+  EXPECT_EQ(g.selectedI, -1);
+}
+
+}  // namespace
