@@ -196,17 +196,15 @@ void AGameWnd::OnTick(int elapsedMs) {
     shownScore = score;
     if (scoreDisplay) scoreDisplay->SetValue(score, true);
   }
-  if (GameOverState() != 0 && !demoRunning) {
+  // Without a game-over dialog the over game simply stays on the screen.
+  if (GameOverState() != 0 && !demoRunning && gameOverScreen) {
     if (scoreDisplay) {
       scoreDisplay->SetValue(score, false);
       scoreDisplay->Shuffle(false);
     }
-    if (gameOverScreen) {
-      ShowScreen(gameOverScreen);
-      // Showing the dialog has drawn the screen; nothing moves in this frame.
-      return;
-    }
-    // Without a game-over dialog the over game simply stays on the screen.
+    ShowScreen(gameOverScreen);
+    // Showing the dialog has drawn the screen; nothing moves in this frame.
+    return;
   }
   OEngine::OnTick(elapsedMs);
 }
