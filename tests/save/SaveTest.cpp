@@ -472,6 +472,16 @@ TEST_F(GameTest, KindSettingsFollowKindLevelAndDefaults) {
   game.ReadKindSettings();
   EXPECT_TRUE(game.straight) << "the default is on";
 
+  // No key for the kind and level: the built-in defaults.
+  game.gameKind = 5;
+  game.level = 1;
+  game.ReadKindSettings();
+  EXPECT_EQ(game.triesMax, 0);
+  EXPECT_EQ(game.toAdd, 3);
+  EXPECT_FALSE(game.training);
+  EXPECT_EQ(game.trainingMin, 1);
+  EXPECT_EQ(game.trainingMax, 3);
+
   // Kind 8 reads nothing and leaves the settings.
   const int before = game.triesMax;
   game.gameKind = 8;
