@@ -3,31 +3,72 @@
 #include "engine/core/DataFiles.h"
 #include "engine/screen/OEngine.h"
 #include "engine/sound/OSound.h"
+#include "dialogs/AClearTop10Wnd.h"
+#include "dialogs/AExitWnd.h"
+#include "dialogs/AGameOverWnd.h"
+#include "dialogs/AIntroWnd.h"
+#include "dialogs/AOptionsWnd.h"
+#include "dialogs/ARestartWnd.h"
+#include "dialogs/ATop10Wnd.h"
+#include "dialogs/help/AHelpScreen.h"
 #include "game/AMyGame.h"
 
 OMainWindow mainWindow;
 
 OMainWindow::~OMainWindow() = default;
 
+namespace {
+
+// Makes a framed screen at its place in the window, initialised, on its background colour.
+template <typename Screen>
+OEngine* MakeScreen(OWindow* window, int x, int y, int width, int height, int background) {
+  auto* screen = new Screen(window, x, y, width, height);
+  screen->Init();
+  screen->backgroundColour = background;
+  return screen;
+}
+
+constexpr int kDialogBackground = 0x607DFF;
+
+}  // namespace
+
 bool OMainWindow::OnCreate() {
   currentScreen = nullptr;
-  // The screens of the start-up table join here as they are built; until the intro exists
-  // the window opens at its game size, centred, with the game current.
   auto* game = new AMyGame(this, 0, 0, 800, 600);
   gameScreen = game;
 
+  auto* intro = new AIntroWnd(this, 0, 0, 400, 400);
+  introScreen = intro;
+  intro->Init();
+  intro->backgroundColour = 0xC8C8C8;
+
+  // The window shrinks to the intro, centred; the intro becomes current.
   int screenWidth = 0, screenHeight = 0;
   GetScreenSize(screenWidth, screenHeight);
-  SetPosition((screenWidth - 800) / 2, (screenHeight - 600) / 2, 800, 600);
+  SetPosition((screenWidth - 400) / 2, (screenHeight - 400) / 2, 400, 400);
+  currentScreen = nullptr;
+  intro->renderMode = RenderModeFull;
+  intro->Show(&currentScreen);
 
   game->backgroundColour = 0xFE9F6D;
   closeDirectly = 1;
   game->renderMode = RenderModeFull;
 
+  auto* help = new AHelpScreen(this, 70, 52, 678, 498);
+  helpScreen = help;
+  help->Init();
+  help->backgroundColour = kDialogBackground;
+
   game->FirstStart();
 
-  currentScreen = nullptr;
-  game->Show(&currentScreen);
+  // The game-over dialog reads the game's score and digits, so it comes after the first start.
+  gameOverScreen = MakeScreen<AGameOverWnd>(this, 181, 165, 438, 268, kDialogBackground);
+  optionsScreen = MakeScreen<AOptionsWnd>(this, 211, 36, 378, 528, kDialogBackground);
+  top10Screen = MakeScreen<ATop10Wnd>(this, 172, 16, 458, 567, kDialogBackground);
+  exitScreen = MakeScreen<AExitWnd>(this, 210, 183, 378, 237, kDialogBackground);
+  restartScreen = MakeScreen<ARestartWnd>(this, 211, 181, 378, 237, kDialogBackground);
+  clearTop10Screen = MakeScreen<AClearTop10Wnd>(this, 171, 171, 458, 257, kDialogBackground);
+
   LoadInterfaceSounds(this);
   return true;
 }
@@ -39,8 +80,13 @@ void OMainWindow::OnDestroy() {
     game->SaveOptions();
   }
   currentScreen = nullptr;
-  delete game;
-  gameScreen = nullptr;
+  // The game goes before the dialogs; no dialog's destructor looks at it.
+  OEngine** order[] = {&introScreen, &gameScreen,   &gameOverScreen,   &helpScreen, &exitScreen,
+                       &restartScreen, &clearTop10Screen, &top10Screen, &optionsScreen};
+  for (OEngine** screen : order) {
+    delete *screen;
+    *screen = nullptr;
+  }
 }
 
 void OMainWindow::OnTick(int elapsedMs) {

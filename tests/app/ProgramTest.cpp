@@ -1,6 +1,8 @@
 // The whole program over the headless backend: start-up, forwarding to the current screen, end.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "app/OMainWindow.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/core/DataFiles.h"
+#include "engine/crypto/EncipheredFile.h"
+#include "engine/crypto/Keys.h"
 #include "engine/screen/OEngine.h"
 #include "engine/sound/OSound.h"
 
@@ -44,21 +48,63 @@ Event Ev(Event::Type type, int a = 0, int b = 0) {
   return e;
 }
 
-TEST(Program, OpensItsBlackWindowCentredAndAltF4EndsIt) {
+// Points the program at the generated data and a save folder of the test's own.
+class ProgramRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("VORTALINE_DATA");
+    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+    vortaline::SetDataDirectory(data);
+    char pattern[] = "/tmp/vortaline-save-XXXXXX";
+    saveDir = mkdtemp(pattern);
+    vortaline::SetSaveDirectory(saveDir);
+  }
+  void TearDown() override {
+    vortaline::SetDataDirectory(".");
+    vortaline::SetSaveDirectory("");
+    if (!saveDir.empty()) std::system(("rm -rf " + saveDir).c_str());
+    platform::SetCurrent(nullptr);
+  }
+  std::string saveDir;
+};
+
+TEST_F(ProgramRun, StartsWithTheIntroHandsOverToTheGameAndAltF4EndsIt) {
   HeadlessPlatform host;
   host.desktopWidth = 1366;
   host.desktopHeight = 768;
-  host.modifiers = 4;
-  host.PushAt(host.NowMs() + 500, Ev(Event::SysKeyDown, 0x73));
+  // The intro hands over on its own after 6000 ms.
+  host.PushAt(host.NowMs() + 7000, Ev(Event::SysKeyDown, 0x73));
   EXPECT_EQ(VortalineMain(host), 0);
-  ASSERT_FALSE(host.placements.empty());
-  EXPECT_EQ(host.placements[0].x, 283);
-  EXPECT_EQ(host.placements[0].y, 84);
-  EXPECT_EQ(host.placements[0].width, 800);
-  EXPECT_EQ(host.placements[0].height, 600);
+  ASSERT_GE(host.placements.size(), 2u);
+  EXPECT_EQ(host.placements[0].x, 483);
+  EXPECT_EQ(host.placements[0].y, 184);
+  EXPECT_EQ(host.placements[0].width, 400);
+  EXPECT_EQ(host.placements.back().x, 283);
+  EXPECT_EQ(host.placements.back().y, 84);
+  EXPECT_EQ(host.placements.back().width, 800);
+  EXPECT_EQ(host.placements.back().height, 600);
   EXPECT_EQ(mainWindow.GetFrameInterval(), 10);
   EXPECT_FALSE(host.windowExists);
-  platform::SetCurrent(nullptr);
+  EXPECT_TRUE(host.messageBoxes.empty());
+}
+
+TEST_F(ProgramRun, EscOnTheGameScreenEndsTheProgramAndTheGameIsSaved) {
+  HeadlessPlatform host;
+  host.Key(0x1B, 500);   // the first key ends the intro
+  host.Key(0x1B, 500);   // Esc on the game screen closes the program
+  host.SetIdleCloseMs(5000);
+  EXPECT_EQ(VortalineMain(host), 0);
+  std::string text;
+  EXPECT_TRUE(vortaline::ReadEncipheredFile((saveDir + "/Vortal.dat").c_str(), &text, vortaline::kDataFileKey,
+                                            vortaline::kDataFileKeyLength));
+  EXPECT_NE(text.find("Game"), std::string::npos) << text.substr(0, 200);
+
+  // A second run starts from that save without complaint.
+  HeadlessPlatform again;
+  again.Key(0x1B, 500);
+  again.Key(0x1B, 500);
+  EXPECT_EQ(VortalineMain(again), 0);
+  EXPECT_TRUE(again.messageBoxes.empty());
 }
 
 TEST(Program, AWindowThatCannotBeMadeEndsWithAnErrorCode) {
@@ -70,7 +116,7 @@ TEST(Program, AWindowThatCannotBeMadeEndsWithAnErrorCode) {
   platform::SetCurrent(nullptr);
 }
 
-TEST(Program, ForwardsToTheCurrentScreenOnly) {
+TEST_F(ProgramRun, ForwardsToTheCurrentScreenOnly) {
   HeadlessPlatform host;
   StubScreen* screen = nullptr;
   // Once the window stands, a stub screen becomes current.
@@ -109,17 +155,12 @@ TEST(Program, ForwardsToTheCurrentScreenOnly) {
   platform::SetCurrent(nullptr);
 }
 
-TEST(Program, LoadsTheSevenInterfaceSoundsAtStart) {
-  const char* data = std::getenv("VORTALINE_DATA");
-  if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
-  vortaline::SetDataDirectory(data);
+TEST_F(ProgramRun, LoadsTheSevenInterfaceSoundsAtStart) {
   soundBank.Unload(-1);
   HeadlessPlatform host;
   host.PushAt(host.NowMs() + 50, Ev(Event::CloseRequest));
   EXPECT_EQ(VortalineMain(host), 0);
   EXPECT_EQ(soundBank.sounds.size(), 7u) << "every wav/i%d.wav of the data directory";
-  vortaline::SetDataDirectory(".");
-  platform::SetCurrent(nullptr);
 }
 
 }  // namespace
