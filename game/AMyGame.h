@@ -150,6 +150,8 @@ class AMyGame : public AGameWnd {
   // Empties the board's clips and the cells that had one, as a demo start and restart do.
   void ClearDemoBoard();
   void BuildDemoBoardClips();
+  // The "demo" sign at the bottom of the board, made and placed; null when its picture is missing.
+  OClip* MakeDemoSign();
   // Ends playback: no move, timer or link clip of the demo stays; demoRunning false.
   void EndDemoPlayback();
 

@@ -110,14 +110,18 @@ void AMyGame::BuildBoardClips(bool hex) {
   }
   if (demoRunning) {
     DeleteClip(hudClips[8]);
-    auto* sign = new OClip();
-    sign->Load("clp/demo_mode.clp");
-    sign->x = 260;
-    sign->y = 550;
-    sign->z = -10;
-    hudClips[8] = PlaceClip(sign);
+    hudClips[8] = MakeDemoSign();
     SortClips();
   }
+}
+
+OClip* AMyGame::MakeDemoSign() {
+  auto* sign = new OClip();
+  sign->Load("clp/demo_mode.clp");
+  sign->x = 260;
+  sign->y = 550;
+  sign->z = -10;
+  return PlaceClip(sign);
 }
 
 void AMyGame::BuildSquareBoardClips() { BuildBoardClips(false); }

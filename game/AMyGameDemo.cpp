@@ -95,14 +95,7 @@ void AMyGame::StartDemo() {
   ClearDemoBoard();
   LoadDemoStart();
   BuildDemoBoardClips();
-  if (!hudClips[8]) {
-    auto* sign = new OClip();
-    sign->Load("clp/demo_mode.clp");
-    sign->x = 260;
-    sign->y = 550;
-    sign->z = -10;
-    hudClips[8] = PlaceClip(sign);
-  }
+  if (!hudClips[8]) hudClips[8] = MakeDemoSign();
   SortClips();
   demoRunning = true;
 }

@@ -12,6 +12,7 @@
 #include "engine/screen/OEngine.h"
 #include "game/AMyGame.h"
 #include "screen/ScreenFixtures.h"
+#include "support/GameSteps.h"
 
 namespace gametest {
 
@@ -73,19 +74,8 @@ class GameScreenTest : public ::testing::Test {
     optionsScreen = options.get();
   }
 
-  void Frames(int count) {
-    for (int k = 0; k < count; ++k) game->OnTick(10);
-  }
-  // Frames until nothing travels, lands, pops or flies; false when a bound is hit.
-  bool Settle(int limit = 3000) {
-    for (int k = 0; k < limit; ++k) {
-      if (!game->ballMoving && game->liftedBalls.empty() && game->travellingBalls.empty() &&
-          game->landedBalls.empty() && game->poppedBalls.empty() && game->flyingBalls.empty())
-        return true;
-      game->OnTick(10);
-    }
-    return false;
-  }
+  void Frames(int count) { testsupport::Frames(*game, count); }
+  bool Settle(int limit = 3000) { return testsupport::Settle(*game, limit); }
   // A point inside the hit area of a cell of the current board.
   int CellPointX(int i, int j) const {
     if ((game->gameKind & 1) == 0) return 129 + 45 * i + 20;

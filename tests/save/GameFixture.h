@@ -13,6 +13,7 @@
 #include "engine/crypto/Keys.h"
 #include "game/AMyGame.h"
 #include "screen/ScreenFixtures.h"
+#include "support/GameSteps.h"
 
 namespace fixtures {
 
@@ -53,19 +54,8 @@ class GameTest : public ::testing::Test {
     return Start();
   }
 
-  void Frames(int count) {
-    for (int k = 0; k < count; ++k) game->OnTick(10);
-  }
-  // Frames until no ball travels, lands, pops or flies (a bound keeps a broken move from hanging).
-  bool Settle(int limit = 3000) {
-    for (int k = 0; k < limit; ++k) {
-      if (!game->ballMoving && game->liftedBalls.empty() && game->travellingBalls.empty() &&
-          game->landedBalls.empty() && game->poppedBalls.empty() && game->flyingBalls.empty())
-        return true;
-      game->OnTick(10);
-    }
-    return false;
-  }
+  void Frames(int count) { testsupport::Frames(*game, count); }
+  bool Settle(int limit = 3000) { return testsupport::Settle(*game, limit); }
 
   std::string SavePath() const { return saveDir + "/Vortal.dat"; }
   void WriteSave(const std::string& text) {

@@ -170,22 +170,8 @@ class DemoMaker {
     demo.SetString("StartPosition.Field", startField);
     if (kind >= 6) PutChains(demo, "StartPosition.Chains.", startChains);
     for (int n = 0; n < count; ++n) {
-      const Step& s = steps[n];
-      const std::string base = "Step_" + std::to_string(n) + ".";
-      demo.SetInt((base + "add_number").c_str(), static_cast<int>(s.balls.size()));
-      for (size_t k = 0; k < s.balls.size(); ++k) {
-        demo.SetInt((base + "color" + std::to_string(k)).c_str(), s.balls[k].colour);
-        demo.SetInt((base + "x" + std::to_string(k)).c_str(), s.balls[k].i);
-        demo.SetInt((base + "y" + std::to_string(k)).c_str(), s.balls[k].j);
-      }
-      if (kind >= 6) PutChains(demo, base + "Chains.", s.chains);
-      demo.SetInt((base + "s_x").c_str(), s.si);
-      demo.SetInt((base + "s_y").c_str(), s.sj);
-      demo.SetInt((base + "p_x").c_str(), s.ti);
-      demo.SetInt((base + "p_y").c_str(), s.tj);
-      demo.SetInt((base + "m_x").c_str(), s.mx);
-      demo.SetInt((base + "m_y").c_str(), s.my);
-      demo.SetString((base + "Check").c_str(), s.check);
+      PutStep(demo, n, steps[n]);
+      demo.SetString(("Step_" + std::to_string(n) + ".Check").c_str(), steps[n].check);
     }
     std::string text = demo.SaveToString();
     if (text.empty() || text.back() != '\n') text += '\n';
@@ -211,8 +197,8 @@ class DemoMaker {
     return true;
   }
 
-  void PutStep(int n, const Step& s) {
-    vortaline::OConfig& demo = game.demoData;
+  // The keys of one step, as the game's playback reads them.
+  void PutStep(vortaline::OConfig& demo, int n, const Step& s) {
     const std::string base = "Step_" + std::to_string(n) + ".";
     demo.SetInt((base + "add_number").c_str(), static_cast<int>(s.balls.size()));
     for (size_t k = 0; k < s.balls.size(); ++k) {
@@ -232,7 +218,7 @@ class DemoMaker {
   // The step's balls go down and the nine waiting frames of the schedule pass. The schedule
   // itself stays idle (no steps), so the bot can look at the board between the two halves.
   bool PlayAdd(int n, const Step& s, std::string* check = nullptr) {
-    PutStep(n, s);
+    PutStep(game.demoData, n, s);
     game.demoSteps = n + 1;
     game.PlayDemoAddStep(n);
     game.demoSteps = 0;
@@ -243,7 +229,7 @@ class DemoMaker {
   }
 
   bool PlayMove(int n, const Step& s) {
-    PutStep(n, s);
+    PutStep(game.demoData, n, s);
     game.demoSteps = n + 1;
     game.PlayDemoMoveStep(n);
     game.demoSteps = 0;
