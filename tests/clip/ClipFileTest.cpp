@@ -123,7 +123,10 @@ INSTANTIATE_TEST_SUITE_P(AllTypes, PictureTypeTest,
                          ::testing::Values(TypeCase{0, false, false}, TypeCase{1, false, false},
                                            TypeCase{4, false, true}, TypeCase{5, false, true},
                                            TypeCase{6, false, true}, TypeCase{10, true, false},
-                                           TypeCase{26, true, true}));
+                                           TypeCase{26, true, true}),
+                         [](const ::testing::TestParamInfo<TypeCase>& info) {
+                           return "Type" + std::to_string(info.param.type);
+                         });
 
 struct KeyCase {
   int stored;
@@ -144,7 +147,10 @@ TEST_P(ColourKeyTest, FrameRecordKeyIsResolved) {
 INSTANTIATE_TEST_SUITE_P(Keys, ColourKeyTest,
                          ::testing::Values(KeyCase{-1, -100}, KeyCase{0x1000000, -100}, KeyCase{0x7FFFFFFF, -100},
                                            KeyCase{-2, -2}, KeyCase{0, 0}, KeyCase{0xFFFFFF, 0xFFFFFF},
-                                           KeyCase{0x123456, 0x123456}));
+                                           KeyCase{0x123456, 0x123456}),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(ClipFileTest, NoSequencesMakesEveryPictureAKeyedFrame) {
   clipfile::File file;
