@@ -12,7 +12,9 @@ cmake --build "$top/build/test" -j"$jobs"
 (cd "$top/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
 [ "${VORTALINE_QUICK:-0}" = 1 ] && exit 0
 
-cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DVORTALINE_SANITIZE=ON -DVORTALINE_BENCH=OFF >/dev/null
+# -O1 keeps the sanitized run quick; asserts stay on.
+cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+  -DVORTALINE_SANITIZE=ON -DVORTALINE_BENCH=OFF >/dev/null
 cmake --build "$top/build/asan" -j"$jobs"
 (cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" \
@@ -20,7 +22,8 @@ cmake --build "$top/build/asan" -j"$jobs"
 
 "$top/scripts/fuzz.sh"
 
+# Benchmarks print their figures; none of them fails the run on a time.
 for b in "$top"/build/test/bench/*/bench_*; do
-  [ -x "$b" ] && "$b" --benchmark_min_time=0.2
+  [ -x "$b" ] && VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2
 done
 echo "All tests passed."
