@@ -104,6 +104,8 @@ TEST(LinesAddition, TrainingNumberFollowsTheEmptyCells) {
   } cases[] = {
       {1, 3, 144, 144, 3},  // fresh square board: trainingMax
       {1, 3, 2, 144, 1},    // nearly full: trainingMin
+      {1, 3, 48, 144, 2},   // a third empty: the span counts both ends, 3 * 48 / 144
+      {1, 3, 96, 144, 3},   // two thirds empty: trainingMax before the board is fresh
       {1, 3, 127, 127, 3},  // fresh hexagonal board
       {1, 3, 64, 127, 2},
       {1, 30, 144, 144, 10},  // never more than ten at once
