@@ -22,20 +22,49 @@ TEST(SdlKeys, VirtualKeyTable) {
   for (const Case& c : cases) EXPECT_EQ(VirtualKeyOf(c.key, SDL_GetScancodeFromKey(c.key)), c.vk) << c.key;
 }
 
-TEST(SdlKeys, ControlCharactersAndSystemKeys) {
+TEST(SdlKeys, ControlCharacters) {
   struct Case {
     int vk, modifiers, ch;
-    bool system;
   } cases[] = {
-      {8, 0, 8, false},      {9, 0, 9, false},     {13, 0, 13, false},     {0x1B, 0, 27, false},
-      {'V', 2, 22, false},   {'A', 2, 1, false},   {'Z', 3, 26, false},    {'V', 0, 0, false},
-      {0x70, 0, 0, false},   {0x12, 4, 0, true},   {'X', 4, 0, true},      {0x73, 4, 0, true},
-      {0x79, 0, 0, true},    {'5', 2, 0, false},
+      {8, 0, 8},     {9, 0, 9},    {13, 0, 13},  {0x1B, 0, 27}, {'V', 2, 22},  {'A', 2, 1},
+      {'Z', 3, 26},  {'V', 0, 0},  {0x70, 0, 0}, {'5', 2, 0},
+      {'Q', 6, 0},  // Ctrl with Alt is AltGr: its letters are no control codes
   };
-  for (const Case& c : cases) {
-    EXPECT_EQ(ControlCharOf(c.vk, c.modifiers), c.ch) << c.vk;
-    EXPECT_EQ(IsSystemKey(c.vk, c.modifiers), c.system) << c.vk;
-  }
+  for (const Case& c : cases) EXPECT_EQ(ControlCharOf(c.vk, c.modifiers), c.ch) << c.vk << "/" << c.modifiers;
   EXPECT_EQ(ModifiersOf(static_cast<SDL_Keymod>(KMOD_LSHIFT | KMOD_RCTRL)), 3);
   EXPECT_EQ(ModifiersOf(static_cast<SDL_Keymod>(KMOD_RALT)), 4);
+}
+
+// Left Alt makes system keys that reach no screen and types nothing; AltGr (right Alt on X11,
+// the mode switch, or Ctrl with Alt) types the third-level characters of the keyboard.
+TEST(SdlKeys, SystemKeysAndTextUnderAltAndAltGr) {
+  const int lalt = KMOD_LALT, ralt = KMOD_RALT, ctrlAlt = KMOD_LCTRL | KMOD_LALT, mode = KMOD_MODE;
+  struct Case {
+    const char* what;
+    int vk, mod;
+    bool system, text;
+  } cases[] = {
+      {"plain letter", 'Q', KMOD_NONE, false, true},
+      {"shifted letter", 'Q', KMOD_LSHIFT, false, true},
+      {"Ctrl+letter", 'V', KMOD_LCTRL, false, false},
+      {"Alt itself", 0x12, lalt, true, false},
+      {"right Alt itself", 0x12, ralt, true, true},
+      {"Alt+letter", 'Q', lalt, true, false},
+      {"Alt+Shift+letter", 'Q', lalt | KMOD_LSHIFT, true, false},
+      {"Alt+F4", 0x73, lalt, true, false},
+      {"F10", 0x79, KMOD_NONE, true, true},
+      {"F4 alone", 0x73, KMOD_NONE, false, true},
+      {"AltGr+Q (@ on German keyboards)", 'Q', ralt, false, true},
+      {"AltGr+Shift", '7', ralt | KMOD_LSHIFT, false, true},
+      {"mode switch", '8', mode, false, true},
+      {"Ctrl+Alt+Q as Windows sends AltGr", 'Q', ctrlAlt, false, true},
+      {"Ctrl+right Alt", 'E', KMOD_RCTRL | ralt, false, true},
+      {"AltGr+F4 still closes", 0x73, ralt, true, true},
+      {"Ctrl+Alt+F4 still closes", 0x73, ctrlAlt, true, true},
+  };
+  for (const Case& c : cases) {
+    const auto mod = static_cast<SDL_Keymod>(c.mod);
+    EXPECT_EQ(IsSystemKey(c.vk, mod), c.system) << c.what;
+    EXPECT_EQ(TextArrives(mod), c.text) << c.what;
+  }
 }

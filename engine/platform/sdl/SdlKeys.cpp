@@ -41,7 +41,8 @@ int VirtualKeyOf(SDL_Keycode key, SDL_Scancode scan) {
 }
 
 int ControlCharOf(int vk, int modifiers) {
-  if (modifiers & 2) return (vk >= 'A' && vk <= 'Z') ? vk - 'A' + 1 : 0;
+  // Ctrl with Alt is AltGr: its letters type characters, not control codes.
+  if (modifiers & 2) return (vk >= 'A' && vk <= 'Z' && !(modifiers & 4)) ? vk - 'A' + 1 : 0;
   switch (vk) {
     case 0x08: return 8;
     case 0x09: return 9;
@@ -55,6 +56,17 @@ int ModifiersOf(SDL_Keymod mod) {
   return ((mod & KMOD_SHIFT) ? 1 : 0) | ((mod & KMOD_CTRL) ? 2 : 0) | ((mod & KMOD_ALT) ? 4 : 0);
 }
 
-bool IsSystemKey(int vk, int modifiers) { return vk == 0x12 || (modifiers & 4) || vk == 0x79; }
+bool IsAltGr(SDL_Keymod mod) {
+  return (mod & (KMOD_RALT | KMOD_MODE)) || ((mod & KMOD_CTRL) && (mod & KMOD_ALT));
+}
+
+bool IsSystemKey(int vk, SDL_Keymod mod) {
+  constexpr int kAlt = 0x12, kF4 = 0x73, kF10 = 0x79;
+  if (vk == kAlt || vk == kF10) return true;
+  if (!(mod & (KMOD_ALT | KMOD_MODE))) return false;
+  return vk == kF4 || !IsAltGr(mod);
+}
+
+bool TextArrives(SDL_Keymod mod) { return IsAltGr(mod) || !(mod & (KMOD_ALT | KMOD_CTRL)); }
 
 }  // namespace platform

@@ -163,12 +163,16 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
+      const auto held = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
+      bool down = sdl.type == SDL_KEYDOWN;
+      // Also for keys without a number of their own: most punctuation has none.
+      if (down) typedWith = held;
       int vk = VirtualKeyOf(sdl.key.keysym.sym, sdl.key.keysym.scancode);
       if (!vk) break;
-      int mods = ModifiersOf(static_cast<SDL_Keymod>(sdl.key.keysym.mod));
-      bool down = sdl.type == SDL_KEYDOWN;
-      // Alt itself, keys under Alt and F10 are system keys, as the desktop has always sent them.
-      bool system = IsSystemKey(vk, mods);
+      int mods = ModifiersOf(held);
+      // Alt itself, keys under Alt and F10 are system keys, as the desktop has always sent them;
+      // keys under AltGr are ordinary keys that type characters.
+      bool system = IsSystemKey(vk, held);
       e.type = system ? (down ? Event::SysKeyDown : Event::SysKeyUp) : (down ? Event::KeyDown : Event::KeyUp);
       e.vk = vk;
       Queue(e);
@@ -183,7 +187,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       break;
     }
     case SDL_TEXTINPUT: {
-      if (SDL_GetModState() & (KMOD_ALT | KMOD_CTRL)) break;
+      if (!TextArrives(typedWith)) break;
       for (unsigned char byte : vortaline::Utf8ToCp1252(sdl.text.text)) {
         if (byte < 32) continue;
         Event c;

@@ -58,6 +58,9 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
+  // The modifiers of the last key press: its text follows it in the queue, often after the keys
+  // were let go.
+  SDL_Keymod typedWith = KMOD_NONE;
   std::deque<Event> queue;
   std::vector<pid_t> children;
 };
