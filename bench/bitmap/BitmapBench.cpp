@@ -2,6 +2,8 @@
 // ball sprites through their alpha maps and 150 shadows at a constant level.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/bitmap/OBitmap.h"
@@ -65,6 +67,31 @@ void BM_GameFrame(benchmark::State& state) {
   state.SetLabel("time per frame");
 }
 BENCHMARK(BM_GameFrame)->Unit(benchmark::kMicrosecond);
+
+// The floor for the frame above: the same bytes moved by plain memory copies, a memset of the
+// frame and one row copy per sprite row, from the same pictures into the same screen.
+void BM_FrameCopy(benchmark::State& state) {
+  Scene scene;
+  unsigned char* screen = scene.screen.Pixels();
+  const int stride = scene.screen.Stride(), width = scene.screen.Width(), height = scene.screen.Height();
+  // Cut at the right and bottom edges as the blits cut the sprites there.
+  auto copy = [&](const OBitmap& sprite, int x, int y) {
+    const unsigned char* from = sprite.Pixels();
+    const size_t rowBytes = static_cast<size_t>(std::min(kSize, width - x)) * 3;
+    for (int r = 0; r < std::min(kSize, height - y); ++r)
+      std::memcpy(screen + static_cast<size_t>(height - 1 - (y + r)) * stride + x * 3,
+                  from + static_cast<size_t>(kSize - 1 - r) * sprite.Stride(), rowBytes);
+  };
+  for (auto _ : state) {
+    std::memset(screen, 0x6D, static_cast<size_t>(stride) * height);
+    for (const auto& p : scene.places) copy(scene.shadow, p.first + 5, p.second + 5);
+    for (const auto& p : scene.places) copy(scene.ball, p.first, p.second);
+    benchmark::DoNotOptimize(screen);
+    benchmark::ClobberMemory();
+  }
+  state.SetLabel("plain copy of the frame's bytes");
+}
+BENCHMARK(BM_FrameCopy)->Unit(benchmark::kMicrosecond);
 
 // The three parts of the frame on their own.
 void BM_FrameClear(benchmark::State& state) {

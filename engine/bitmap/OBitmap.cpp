@@ -7,6 +7,7 @@
 #include <cstring>
 #include <new>
 
+#include "engine/bitmap/BlitRows.h"
 #include "engine/bitmap/TextRenderer.h"
 
 namespace {
@@ -17,21 +18,10 @@ constexpr long long kMaxSectionBytes = 256LL * 1024 * 1024;
 
 inline int ReadColour(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
 
-inline void WriteColour(unsigned char* p, int colour) {
-  p[0] = static_cast<unsigned char>(colour);
-  p[1] = static_cast<unsigned char>(colour >> 8);
-  p[2] = static_cast<unsigned char>(colour >> 16);
-}
-
-// d := s + floor((d - s) * a / 256); the result lies between s and d.
-inline unsigned char BlendByte(int s, int d, unsigned a) {
-  return static_cast<unsigned char>(s + (((d - s) * static_cast<int>(a)) >> 8));
-}
-
 inline void BlendPixel(const unsigned char* s, unsigned char* d, unsigned a) {
-  d[0] = BlendByte(s[0], d[0], a);
-  d[1] = BlendByte(s[1], d[1], a);
-  d[2] = BlendByte(s[2], d[2], a);
+  d[0] = vortaline::blit::BlendByte(s[0], d[0], a);
+  d[1] = vortaline::blit::BlendByte(s[1], d[1], a);
+  d[2] = vortaline::blit::BlendByte(s[2], d[2], a);
 }
 
 // The part of a source that lands inside a destination: picture rows and columns, inclusive.
@@ -298,41 +288,20 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const RECT* sourceArea) 
   const int columns = area.destRight - area.destLeft + 1;
   const int key = source->colourKey;
   const unsigned level = static_cast<unsigned>(source->level);
-  const int silhouette = fillColour;
   const unsigned char* alpha = src->alpha;
+  const vortaline::blit::KeyedDraw keyed(alpha ? -1 : key, level, fillColour);
 
   // Memory rows bottom-up: the bottom destination row first.
   for (int row = area.destBottom; row >= area.destTop; --row) {
-    int sourceRow = area.sourceY + (row - area.destTop);
+    const int sourceRow = area.sourceY + (row - area.destTop);
     unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + area.destLeft * 3;
     const unsigned char* s =
         sourcePixels + static_cast<size_t>(sh - 1 - sourceRow) * sourceStride + area.sourceX * 3;
-    if (alpha) {
-      const unsigned char* a = alpha + static_cast<size_t>(sh - 1 - sourceRow) * sw + area.sourceX;
-      for (int i = 0; i < columns; ++i, s += 3, d += 3) {
-        unsigned weight = a[i] + level;
-        if (weight == 0) {
-          d[0] = s[0];
-          d[1] = s[1];
-          d[2] = s[2];
-        } else if (weight < 255) {
-          BlendPixel(s, d, weight);
-        }
-      }
-    } else if (level == 0) {
-      for (int i = 0; i < columns; ++i, s += 3, d += 3)
-        if (ReadColour(s) != key) {
-          d[0] = s[0];
-          d[1] = s[1];
-          d[2] = s[2];
-        }
-    } else if (level <= 255) {
-      for (int i = 0; i < columns; ++i, s += 3, d += 3)
-        if (ReadColour(s) != key) BlendPixel(s, d, level);
-    } else {
-      for (int i = 0; i < columns; ++i, s += 3, d += 3)
-        if (ReadColour(s) != key) WriteColour(d, silhouette);
-    }
+    if (alpha)
+      vortaline::blit::AlphaRow(d, s, alpha + static_cast<size_t>(sh - 1 - sourceRow) * sw + area.sourceX, columns,
+                                level);
+    else
+      vortaline::blit::KeyRow(d, s, columns, keyed);
   }
 }
 

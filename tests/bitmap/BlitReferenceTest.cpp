@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bitmap/PixelAccess.h"
+#include "engine/bitmap/BlitRows.h"
 #include "engine/bitmap/OBitmap.h"
 
 namespace {
@@ -251,7 +252,16 @@ void Check(const Blit& b) {
 
 const Mode kModes[] = {Mode::Alpha, Mode::Key, Mode::KeyLevel, Mode::Silhouette, Mode::SubPixel};
 
-TEST(BlitReference, EveryModeAtEveryLevel) {
+using vortaline::blit::Instructions;
+
+// Each case runs with the best instructions of this processor and with the SSE2 baseline.
+class BlitReference : public testing::TestWithParam<Instructions> {
+ protected:
+  void SetUp() override { vortaline::blit::UseInstructions(GetParam()); }
+  void TearDown() override { vortaline::blit::UseInstructions(Instructions::Best); }
+};
+
+TEST_P(BlitReference, EveryModeAtEveryLevel) {
   // Widths that leave every remainder of the vector lengths, at random places and areas.
   std::mt19937 rng(20261215);
   // Without an alpha plane level 0 is the colour key, 1..255 the constant level and the rest
@@ -285,7 +295,7 @@ TEST(BlitReference, EveryModeAtEveryLevel) {
   }
 }
 
-TEST(BlitReference, ClippingAtEveryEdgeAndNegativePositions) {
+TEST_P(BlitReference, ClippingAtEveryEdgeAndNegativePositions) {
   const int sw = 37, sh = 6, dw = 53, dh = 9;
   // Wholly left or above, cut by the first column or row, inside, cut by the last, wholly past it.
   const int xs[] = {-sw - 1, -sw, -sw + 1, -5, -1, 0, 1, 8, dw - sw - 1, dw - sw, dw - sw + 1, dw - 1, dw, dw + 3};
@@ -327,7 +337,7 @@ TEST(BlitReference, ClippingAtEveryEdgeAndNegativePositions) {
 
 // Wide rows: long opaque, transparent and keyed runs next to single edge pixels, as the game's
 // balls, shadows and backgrounds have them.
-TEST(BlitReference, WideRowsAtTheGamesLevels) {
+TEST_P(BlitReference, WideRowsAtTheGamesLevels) {
   unsigned seed = 99;
   for (Mode mode : kModes)
     for (int level : {0, 1, 95, 128, 160, 254, 255})
@@ -346,5 +356,10 @@ TEST(BlitReference, WideRowsAtTheGamesLevels) {
         if (HasFatalFailure()) return;
       }
 }
+
+INSTANTIATE_TEST_SUITE_P(Instructions, BlitReference, testing::Values(Instructions::Best, Instructions::Baseline),
+                         [](const testing::TestParamInfo<Instructions>& info) {
+                           return info.param == Instructions::Best ? std::string("Best") : std::string("Baseline");
+                         });
 
 }  // namespace

@@ -1,0 +1,309 @@
+// The blits' row work. SSE2 is always there on x86-64; AVX2 blends are chosen at run time when
+// the processor has them. Elsewhere the same runs are done byte by byte.
+#include "engine/bitmap/BlitRows.h"
+
+#include <cstring>
+
+#if defined(__x86_64__) || (defined(__i386__) && defined(__SSE2__))
+#include <immintrin.h>
+#define VORTALINE_BLIT_X86 1
+#endif
+
+namespace vortaline::blit {
+
+namespace {
+
+void BlendBytesPlain(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) {
+  for (size_t k = 0; k < bytes; ++k) d[k] = BlendByte(s[k], d[k], weight);
+}
+
+#ifdef VORTALINE_BLIT_X86
+
+// 16-bit lanes: s * (256 - w) + d * w is at most 255 * 256 and fits unsigned.
+void BlendBytesSse2(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i ws = _mm_set1_epi16(static_cast<short>(256 - weight));
+  const __m128i wd = _mm_set1_epi16(static_cast<short>(weight));
+  size_t k = 0;
+  for (; k + 16 <= bytes; k += 16) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), ws),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), wd));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), ws),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), wd));
+    lo = _mm_srli_epi16(lo, 8);
+    hi = _mm_srli_epi16(hi, 8);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
+  }
+  BlendBytesPlain(d + k, s + k, bytes - k, weight);
+}
+
+// The same in 32-byte steps; unpack and pack both work within 128-bit lanes, so bytes come back
+// in their places.
+__attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s, size_t bytes,
+                                                     unsigned weight) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i ws = _mm256_set1_epi16(static_cast<short>(256 - weight));
+  const __m256i wd = _mm256_set1_epi16(static_cast<short>(weight));
+  size_t k = 0;
+  for (; k + 32 <= bytes; k += 32) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vs, zero), ws),
+                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), wd));
+    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vs, zero), ws),
+                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), wd));
+    lo = _mm256_srli_epi16(lo, 8);
+    hi = _mm256_srli_epi16(hi, 8);
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_packus_epi16(lo, hi));
+  }
+  BlendBytesSse2(d + k, s + k, bytes - k, weight);
+}
+
+
+// Sixteen pixels at a time: the weights worked out in 16-bit lanes, spread over the 48 bytes by
+// shuffles, one blend per byte, and the pixels that stay selected back. offset is the level as a
+// small signed number; a pixel stays when alpha + offset leaves 0..254, and where keep is set.
+__attribute__((target("avx2"))) inline void AlphaStepAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
+                                                          __m128i offset, __m128i keep) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i top = _mm_set1_epi16(254);
+  const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
+  const __m128i low = _mm_add_epi16(_mm_unpacklo_epi8(a, zero), offset);
+  const __m128i high = _mm_add_epi16(_mm_unpackhi_epi8(a, zero), offset);
+  const __m128i stayLow = _mm_or_si128(_mm_cmplt_epi16(low, zero), _mm_cmpgt_epi16(low, top));
+  const __m128i stayHigh = _mm_or_si128(_mm_cmplt_epi16(high, zero), _mm_cmpgt_epi16(high, top));
+  const __m128i stay = _mm_or_si128(_mm_packs_epi16(stayLow, stayHigh), keep);
+  const unsigned stayBits = static_cast<unsigned>(_mm_movemask_epi8(stay));
+  if (stayBits == 0xFFFF) return;
+  const __m128i weights = _mm_packus_epi16(low, high);
+  if (stayBits == 0 && _mm_movemask_epi8(_mm_cmpeq_epi8(weights, zero)) == 0xFFFF) {
+    std::memcpy(d, s, 48);
+    return;
+  }
+  const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
+                             _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
+                             _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
+  const __m128i full = _mm_set1_epi16(256);
+  for (int b = 0; b < 3; ++b) {
+    const __m128i w = _mm_shuffle_epi8(weights, spread[b]);
+    const __m128i stays = _mm_shuffle_epi8(stay, spread[b]);
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * b));
+    const __m128i wLow = _mm_unpacklo_epi8(w, zero), wHigh = _mm_unpackhi_epi8(w, zero);
+    const __m128i rLow = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), _mm_sub_epi16(full, wLow)),
+                                       _mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), wLow));
+    const __m128i rHigh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), _mm_sub_epi16(full, wHigh)),
+                                        _mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), wHigh));
+    const __m128i r = _mm_packus_epi16(_mm_srli_epi16(rLow, 8), _mm_srli_epi16(rHigh, 8));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), _mm_blendv_epi8(r, vd, stays));
+  }
+}
+
+// A row shorter than sixteen pixels goes pixel by pixel; a longer one ends with a step that
+// overlaps the one before it, the pixels already drawn kept.
+__attribute__((target("avx2"))) void AlphaRowAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels,
+                                                   int offset) {
+  const __m128i step = _mm_set1_epi16(static_cast<short>(offset));
+  const __m128i none = _mm_setzero_si128();
+  int p = 0;
+  for (; p + 16 <= pixels; p += 16)
+    AlphaStepAvx2(d + 3 * static_cast<size_t>(p), s + 3 * static_cast<size_t>(p), alpha + p, step, none);
+  if (p == pixels) return;
+  if (pixels >= 16) {
+    const int first = pixels - 16;
+    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const __m128i done = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(p - first)), index);
+    AlphaStepAvx2(d + 3 * static_cast<size_t>(first), s + 3 * static_cast<size_t>(first), alpha + first, step, done);
+    return;
+  }
+  for (; p < pixels; ++p) {
+    const int sum = alpha[p] + offset;
+    if (sum < 0 || sum > 254) continue;
+    for (int k = 0; k < 3; ++k) d[3 * p + k] = BlendByte(s[3 * p + k], d[3 * p + k], static_cast<unsigned>(sum));
+  }
+}
+
+#endif
+
+// The alpha rows by runs of one alpha value: copied, left or blended at one weight.
+void AlphaRowByRuns(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, int offset);
+
+struct Kernels {
+  void (*blendBytes)(uint8_t*, const uint8_t*, size_t, unsigned);
+  void (*alphaRow)(uint8_t*, const uint8_t*, const uint8_t*, int, int);
+};
+
+bool HasAvx2() {
+#ifdef VORTALINE_BLIT_X86
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2");
+#else
+  return false;
+#endif
+}
+
+Kernels KernelsFor(Instructions choice) {
+#ifdef VORTALINE_BLIT_X86
+  if (choice == Instructions::Best && HasAvx2()) return {BlendBytesAvx2, AlphaRowAvx2};
+  return {BlendBytesSse2, AlphaRowByRuns};
+#else
+  (void)choice;
+  return {BlendBytesPlain, AlphaRowByRuns};
+#endif
+}
+
+// Chosen on first use, so a blit made while statics are still being set up finds them too.
+Kernels& Current() {
+  static Kernels kernels = KernelsFor(Instructions::Best);
+  return kernels;
+}
+
+inline void Blend(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) {
+  if (bytes < 16)
+    BlendBytesPlain(d, s, bytes, weight);
+  else
+    Current().blendBytes(d, s, bytes, weight);
+}
+
+// The first index after i whose alpha differs from alpha[i].
+inline int RunEnd(const uint8_t* alpha, int i, int pixels) {
+  const uint8_t value = alpha[i];
+  int j = i + 1;
+#ifdef VORTALINE_BLIT_X86
+  const __m128i wanted = _mm_set1_epi8(static_cast<char>(value));
+  for (; j + 16 <= pixels; j += 16) {
+    const __m128i here = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha + j));
+    const unsigned other = ~static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(here, wanted))) & 0xFFFFu;
+    if (other) return j + __builtin_ctz(other);
+  }
+#endif
+  while (j < pixels && alpha[j] == value) ++j;
+  return j;
+}
+
+inline bool IsKey(const uint8_t* pixel, uint32_t key) {
+  uint32_t word;
+  std::memcpy(&word, pixel, 4);
+  return (word & 0xFFFFFFu) == key;
+}
+
+// Calls op(first, count) for every longest run of pixels that are not of colour key.
+template <class Op>
+void ForEachNonKeyRun(const uint8_t* s, int pixels, const KeyedDraw& how, Op&& op) {
+  const uint32_t key = static_cast<uint32_t>(how.key);
+  int start = -1;  // first pixel of the run still open
+  int p = 0;
+  auto close = [&](int end) {
+    if (start >= 0) op(start, end - start);
+    start = -1;
+  };
+#ifdef VORTALINE_BLIT_X86
+  // Sixteen pixels are 48 bytes: three registers compared with the key's bytes in step. Pixel i
+  // is the key when bits 3i, 3i + 1 and 3i + 2 of the byte mask are all set.
+  constexpr uint64_t kEveryThird = 0x249249249249ULL;
+  const __m128i k0 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes));
+  const __m128i k1 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes + 16));
+  const __m128i k2 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes + 32));
+  for (; p + 16 <= pixels; p += 16) {
+    const uint8_t* q = s + 3 * static_cast<size_t>(p);
+    const uint64_t m0 = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), k0)));
+    const uint64_t m1 = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 16)), k1)));
+    const uint64_t m2 = static_cast<unsigned>(
+        _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 32)), k2)));
+    const uint64_t m = m0 | m1 << 16 | m2 << 32;
+    const uint64_t keys = m & (m >> 1) & (m >> 2) & kEveryThird;
+    if (keys == 0) {
+      if (start < 0) start = p;
+      continue;
+    }
+    if (keys == kEveryThird) {
+      close(p);
+      continue;
+    }
+    for (int i = 0; i < 16;) {
+      const bool isKey = (keys >> (3 * i)) & 1;
+      const uint64_t other = (isKey ? ~keys & kEveryThird : keys) >> (3 * i);
+      const int j = other ? i + __builtin_ctzll(other) / 3 : 16;
+      if (isKey)
+        close(p + i);
+      else if (start < 0)
+        start = p + i;
+      i = j;
+    }
+  }
+#endif
+  for (; p < pixels; ++p) {
+    if (IsKey(s + 3 * static_cast<size_t>(p), key))
+      close(p);
+    else if (start < 0)
+      start = p;
+  }
+  close(pixels);
+}
+
+void Paint(uint8_t* d, int pixels, const uint8_t (&pattern)[48]) {
+  size_t bytes = static_cast<size_t>(pixels) * 3;
+  for (; bytes >= 48; bytes -= 48, d += 48) std::memcpy(d, pattern, 48);
+  std::memcpy(d, pattern, bytes);
+}
+
+}  // namespace
+
+void BlendBytes(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) { Blend(d, s, bytes, weight); }
+
+namespace {
+
+void AlphaRowByRuns(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, int offset) {
+  for (int i = 0; i < pixels;) {
+    const int j = RunEnd(alpha, i, pixels);
+    const unsigned weight = AlphaWeight(alpha[i], static_cast<unsigned>(offset));
+    const size_t first = static_cast<size_t>(i) * 3, bytes = static_cast<size_t>(j - i) * 3;
+    if (weight == 0)
+      std::memmove(d + first, s + first, bytes);
+    else if (weight != 256)
+      Blend(d + first, s + first, bytes, weight);
+    i = j;
+  }
+}
+
+}  // namespace
+
+void UseInstructions(Instructions choice) { Current() = KernelsFor(choice); }
+
+void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, unsigned level) {
+  // alpha + level stays within 0..254 only for a level of -255..254; any other leaves every pixel.
+  const int offset = static_cast<int>(level);
+  if (offset < -255 || offset > 254) return;
+  Current().alphaRow(d, s, alpha, pixels, offset);
+}
+
+KeyedDraw::KeyedDraw(int keyColour, unsigned drawLevel, int silhouette) : key(keyColour), level(drawLevel) {
+  for (int k = 0; k < 48; ++k) {
+    keyBytes[k] = static_cast<uint8_t>(keyColour >> (8 * (k % 3)));
+    paintBytes[k] = static_cast<uint8_t>(silhouette >> (8 * (k % 3)));
+  }
+}
+
+void KeyRow(uint8_t* d, const uint8_t* s, int pixels, const KeyedDraw& how) {
+  const unsigned level = how.level;
+  auto run = [&](int first, int count) {
+    const size_t offset = static_cast<size_t>(first) * 3, bytes = static_cast<size_t>(count) * 3;
+    if (level == 0)
+      std::memmove(d + offset, s + offset, bytes);
+    else if (level <= 255)
+      Blend(d + offset, s + offset, bytes, level);
+    else
+      Paint(d + offset, count, how.paintBytes);
+  };
+  // A key beyond 24 bits (-1 among them) matches no pixel: the row is one run.
+  if (how.key < 0 || how.key > 0xFFFFFF)
+    run(0, pixels);
+  else
+    ForEachNonKeyRun(s, pixels, how, run);
+}
+
+}  // namespace vortaline::blit
