@@ -206,8 +206,8 @@ void ForEachNonKeyRun(const uint8_t* s, int pixels, const KeyedDraw& how, Op&& o
   const __m128i k0 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes));
   const __m128i k1 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes + 16));
   const __m128i k2 = _mm_load_si128(reinterpret_cast<const __m128i*>(how.keyBytes + 32));
-  for (; p + 16 <= pixels; p += 16) {
-    const uint8_t* q = s + 3 * static_cast<size_t>(p);
+  auto keysAt = [&](int first) {
+    const uint8_t* q = s + 3 * static_cast<size_t>(first);
     const uint64_t m0 = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q)), k0)));
     const uint64_t m1 = static_cast<unsigned>(
@@ -215,25 +215,34 @@ void ForEachNonKeyRun(const uint8_t* s, int pixels, const KeyedDraw& how, Op&& o
     const uint64_t m2 = static_cast<unsigned>(
         _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(q + 32)), k2)));
     const uint64_t m = m0 | m1 << 16 | m2 << 32;
-    const uint64_t keys = m & (m >> 1) & (m >> 2) & kEveryThird;
-    if (keys == 0) {
-      if (start < 0) start = p;
-      continue;
+    return m & (m >> 1) & (m >> 2) & kEveryThird;
+  };
+  // Pixels from..15 of the sixteen at first.
+  auto walk = [&](int first, uint64_t keys, int from) {
+    if (from == 0 && keys == 0) {
+      if (start < 0) start = first;
+      return;
     }
-    if (keys == kEveryThird) {
-      close(p);
-      continue;
+    if (from == 0 && keys == kEveryThird) {
+      close(first);
+      return;
     }
-    for (int i = 0; i < 16;) {
+    for (int i = from; i < 16;) {
       const bool isKey = (keys >> (3 * i)) & 1;
       const uint64_t other = (isKey ? ~keys & kEveryThird : keys) >> (3 * i);
       const int j = other ? i + __builtin_ctzll(other) / 3 : 16;
       if (isKey)
-        close(p + i);
+        close(first + i);
       else if (start < 0)
-        start = p + i;
+        start = first + i;
       i = j;
     }
+  };
+  for (; p + 16 <= pixels; p += 16) walk(p, keysAt(p), 0);
+  // The rest as the last sixteen of the row, the ones already walked skipped.
+  if (p < pixels && pixels >= 16) {
+    walk(pixels - 16, keysAt(pixels - 16), p - (pixels - 16));
+    p = pixels;
   }
 #endif
   for (; p < pixels; ++p) {
@@ -281,11 +290,21 @@ void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, un
   Current().alphaRow(d, s, alpha, pixels, offset);
 }
 
-KeyedDraw::KeyedDraw(int keyColour, unsigned drawLevel, int silhouette) : key(keyColour), level(drawLevel) {
-  for (int k = 0; k < 48; ++k) {
-    keyBytes[k] = static_cast<uint8_t>(keyColour >> (8 * (k % 3)));
-    paintBytes[k] = static_cast<uint8_t>(silhouette >> (8 * (k % 3)));
+namespace {
+
+void SixteenPixels(uint8_t (&out)[48], int colour) {
+  for (int i = 0; i < 48; i += 3) {
+    out[i] = static_cast<uint8_t>(colour);
+    out[i + 1] = static_cast<uint8_t>(colour >> 8);
+    out[i + 2] = static_cast<uint8_t>(colour >> 16);
   }
+}
+
+}  // namespace
+
+KeyedDraw::KeyedDraw(int keyColour, unsigned drawLevel, int silhouette) : key(keyColour), level(drawLevel) {
+  SixteenPixels(keyBytes, keyColour);
+  SixteenPixels(paintBytes, silhouette);
 }
 
 void KeyRow(uint8_t* d, const uint8_t* s, int pixels, const KeyedDraw& how) {

@@ -154,13 +154,14 @@ void FillRandom(OBitmap& picture, std::mt19937& rng) {
 void RandomAlpha(OBitmap& picture, std::mt19937& rng, int level) {
   SetAlpha(picture, 255);
   // The values where the weight alpha + level turns from copy to blend to leave.
-  const int edges[] = {0, 255, 1, 254, 128, (255 - level) & 0xFF, (256 - level) & 0xFF, (-level) & 0xFF};
+  const unsigned l = static_cast<unsigned>(level);
+  const unsigned edges[] = {0, 255, 1, 254, 128, (255u - l) & 0xFF, (256u - l) & 0xFF, (0u - l) & 0xFF};
   for (int y = 0; y < picture.Height(); ++y)
     for (int x = 0; x < picture.Width();) {
       const int run = 1 + int(rng() % 24);
       const int kind = int(rng() % 4);
       for (int k = 0; k < run && x < picture.Width(); ++k, ++x) {
-        int value = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? edges[rng() % 8] : int(rng() % 256);
+        const unsigned value = kind == 0 ? 0 : kind == 1 ? 255 : kind == 2 ? edges[rng() % 8] : rng() % 256;
         SetAlphaAt(picture, x, y, static_cast<unsigned char>(value));
       }
     }
