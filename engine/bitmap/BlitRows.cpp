@@ -62,11 +62,44 @@ __attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s
 }
 
 
-// Sixteen pixels at a time: the weights worked out in 16-bit lanes, spread over the 48 bytes by
-// shuffles, one blend per byte, and the pixels that stay selected back. offset is the level as a
-// small signed number; a pixel stays when alpha + offset leaves 0..254, and where keep is set.
-__attribute__((target("avx2"))) inline void AlphaStepAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
-                                                          __m128i offset, __m128i keep) {
+// The alpha steps below work out the weights in 16-bit lanes: offset is the level as a small
+// signed number, and a pixel stays when alpha + offset leaves 0..254 or where keep is set. The
+// weights are spread over the pixels' bytes by shuffles, each byte is blended, and the bytes of
+// the pixels that stay are selected back. The blend is s * 256 + (d - s) * w taken modulo 2^16:
+// the true value lies within 0..65280, so the wrapped products give it exactly.
+
+__attribute__((target("avx2"))) inline __m128i BlendWeighted(__m128i vs, __m128i vd, __m128i w) {
+  const __m128i zero = _mm_setzero_si128();
+  const __m128i low = _mm_add_epi16(
+      _mm_unpacklo_epi8(zero, vs),
+      _mm_mullo_epi16(_mm_sub_epi16(_mm_unpacklo_epi8(vd, zero), _mm_unpacklo_epi8(vs, zero)), _mm_unpacklo_epi8(w, zero)));
+  const __m128i high = _mm_add_epi16(
+      _mm_unpackhi_epi8(zero, vs),
+      _mm_mullo_epi16(_mm_sub_epi16(_mm_unpackhi_epi8(vd, zero), _mm_unpackhi_epi8(vs, zero)), _mm_unpackhi_epi8(w, zero)));
+  return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
+}
+
+__attribute__((target("avx2"))) inline __m256i BlendWeighted(__m256i vs, __m256i vd, __m256i w) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i low = _mm256_add_epi16(
+      _mm256_unpacklo_epi8(zero, vs),
+      _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpacklo_epi8(vd, zero), _mm256_unpacklo_epi8(vs, zero)),
+                         _mm256_unpacklo_epi8(w, zero)));
+  const __m256i high = _mm256_add_epi16(
+      _mm256_unpackhi_epi8(zero, vs),
+      _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_unpackhi_epi8(vs, zero)),
+                         _mm256_unpackhi_epi8(w, zero)));
+  return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+}
+
+// Pixel k of sixteen owns bytes 3k..3k+2 of 48: which pixel each byte of the three 16-byte
+// blocks takes.
+#define VORTALINE_SPREAD0 0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5
+#define VORTALINE_SPREAD1 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10
+#define VORTALINE_SPREAD2 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15
+
+__attribute__((target("avx2"))) inline void AlphaStep16(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
+                                                        __m128i offset, __m128i keep) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i top = _mm_set1_epi16(254);
   const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(alpha));
@@ -82,42 +115,93 @@ __attribute__((target("avx2"))) inline void AlphaStepAvx2(uint8_t* d, const uint
     std::memcpy(d, s, 48);
     return;
   }
-  const __m128i spread[3] = {_mm_setr_epi8(0, 0, 0, 1, 1, 1, 2, 2, 2, 3, 3, 3, 4, 4, 4, 5),
-                             _mm_setr_epi8(5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10),
-                             _mm_setr_epi8(10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15)};
-  const __m128i full = _mm_set1_epi16(256);
+  const __m128i spread[3] = {_mm_setr_epi8(VORTALINE_SPREAD0), _mm_setr_epi8(VORTALINE_SPREAD1),
+                             _mm_setr_epi8(VORTALINE_SPREAD2)};
   for (int b = 0; b < 3; ++b) {
-    const __m128i w = _mm_shuffle_epi8(weights, spread[b]);
-    const __m128i stays = _mm_shuffle_epi8(stay, spread[b]);
     const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
     const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * b));
-    const __m128i wLow = _mm_unpacklo_epi8(w, zero), wHigh = _mm_unpackhi_epi8(w, zero);
-    const __m128i rLow = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), _mm_sub_epi16(full, wLow)),
-                                       _mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), wLow));
-    const __m128i rHigh = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), _mm_sub_epi16(full, wHigh)),
-                                        _mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), wHigh));
-    const __m128i r = _mm_packus_epi16(_mm_srli_epi16(rLow, 8), _mm_srli_epi16(rHigh, 8));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), _mm_blendv_epi8(r, vd, stays));
+    const __m128i r = BlendWeighted(vs, vd, _mm_shuffle_epi8(weights, spread[b]));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), _mm_blendv_epi8(r, vd, _mm_shuffle_epi8(stay, spread[b])));
   }
 }
 
-// A row shorter than sixteen pixels goes pixel by pixel; a longer one ends with a step that
-// overlaps the one before it, the pixels already drawn kept.
-__attribute__((target("avx2"))) void AlphaRowAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels,
-                                                   int offset) {
-  const __m128i step = _mm_set1_epi16(static_cast<short>(offset));
-  const __m128i none = _mm_setzero_si128();
-  int p = 0;
-  for (; p + 16 <= pixels; p += 16)
-    AlphaStepAvx2(d + 3 * static_cast<size_t>(p), s + 3 * static_cast<size_t>(p), alpha + p, step, none);
-  if (p == pixels) return;
-  if (pixels >= 16) {
-    const int first = pixels - 16;
-    const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
-    const __m128i done = _mm_cmpgt_epi8(_mm_set1_epi8(static_cast<char>(p - first)), index);
-    AlphaStepAvx2(d + 3 * static_cast<size_t>(first), s + 3 * static_cast<size_t>(first), alpha + first, step, done);
+// Thirty-two pixels: 96 bytes in three registers. Shuffles stay within 128-bit lanes, so each
+// register takes its pixels from a copy of the sixteen it needs in each lane.
+__attribute__((target("avx2"))) inline void AlphaStep32(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
+                                                        __m256i offset, __m256i keep) {
+  const __m256i zero = _mm256_setzero_si256();
+  const __m256i top = _mm256_set1_epi16(254);
+  const __m256i a = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(alpha));
+  const __m256i low = _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm256_castsi256_si128(a)), offset);
+  const __m256i high = _mm256_add_epi16(_mm256_cvtepu8_epi16(_mm256_extracti128_si256(a, 1)), offset);
+  const __m256i stayLow = _mm256_or_si256(_mm256_cmpgt_epi16(zero, low), _mm256_cmpgt_epi16(low, top));
+  const __m256i stayHigh = _mm256_or_si256(_mm256_cmpgt_epi16(zero, high), _mm256_cmpgt_epi16(high, top));
+  // Packing works lane by lane; the quarter swap puts the pixels back in order.
+  const __m256i stay =
+      _mm256_or_si256(_mm256_permute4x64_epi64(_mm256_packs_epi16(stayLow, stayHigh), 0xD8), keep);
+  const unsigned stayBits = static_cast<unsigned>(_mm256_movemask_epi8(stay));
+  if (stayBits == 0xFFFFFFFFu) return;
+  const __m256i weights = _mm256_permute4x64_epi64(_mm256_packus_epi16(low, high), 0xD8);
+  if (stayBits == 0 && static_cast<unsigned>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(weights, zero))) == 0xFFFFFFFFu) {
+    std::memcpy(d, s, 96);
     return;
   }
+  const __m256i control[3] = {_mm256_setr_epi8(VORTALINE_SPREAD0, VORTALINE_SPREAD1),
+                              _mm256_setr_epi8(VORTALINE_SPREAD2, VORTALINE_SPREAD0),
+                              _mm256_setr_epi8(VORTALINE_SPREAD1, VORTALINE_SPREAD2)};
+  const __m256i weightSource[3] = {_mm256_permute2x128_si256(weights, weights, 0x00), weights,
+                                   _mm256_permute2x128_si256(weights, weights, 0x11)};
+  const __m256i staySource[3] = {_mm256_permute2x128_si256(stay, stay, 0x00), stay,
+                                 _mm256_permute2x128_si256(stay, stay, 0x11)};
+  for (int b = 0; b < 3; ++b) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * b));
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * b));
+    const __m256i r = BlendWeighted(vs, vd, _mm256_shuffle_epi8(weightSource[b], control[b]));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * b),
+                        _mm256_blendv_epi8(r, vd, _mm256_shuffle_epi8(staySource[b], control[b])));
+  }
+}
+
+#undef VORTALINE_SPREAD0
+#undef VORTALINE_SPREAD1
+#undef VORTALINE_SPREAD2
+
+// Set for the pixels of a step from count on (none when count covers the step).
+__attribute__((target("avx2"))) inline __m256i KeepFrom32(int count) {
+  const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                         22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+  return _mm256_cmpgt_epi8(index, _mm256_set1_epi8(static_cast<char>(count < 32 ? count - 1 : 31)));
+}
+
+__attribute__((target("avx2"))) inline __m128i KeepFrom16(int count) {
+  const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+  return _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(count < 16 ? count - 1 : 15)));
+}
+
+// Steps of thirty-two, then one of sixteen. A row that ends between steps draws its last
+// sixteen pixels first and keeps them in the steps that overlap them: read long after they were
+// written, they come from the cache rather than a store still on its way. Rows under sixteen
+// go pixel by pixel.
+__attribute__((target("avx2"))) void AlphaRowAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels,
+                                                   int offset) {
+  const __m256i offset32 = _mm256_set1_epi16(static_cast<short>(offset));
+  const __m128i offset16 = _mm_set1_epi16(static_cast<short>(offset));
+  int end = pixels;  // pixels from end on are drawn
+  if (pixels >= 16 && pixels % 16 != 0) {
+    end = pixels - 16;
+    AlphaStep16(d + 3 * static_cast<size_t>(end), s + 3 * static_cast<size_t>(end), alpha + end, offset16,
+                _mm_setzero_si128());
+  }
+  int p = 0;
+  for (; p + 32 <= pixels && p < end; p += 32)
+    AlphaStep32(d + 3 * static_cast<size_t>(p), s + 3 * static_cast<size_t>(p), alpha + p, offset32,
+                KeepFrom32(end - p));
+  if (p + 16 <= pixels && p < end) {
+    AlphaStep16(d + 3 * static_cast<size_t>(p), s + 3 * static_cast<size_t>(p), alpha + p, offset16,
+                KeepFrom16(end - p));
+    p += 16;
+  }
+  if (p >= end) return;
   for (; p < pixels; ++p) {
     const int sum = alpha[p] + offset;
     if (sum < 0 || sum > 254) continue;
