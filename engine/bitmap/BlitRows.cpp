@@ -19,56 +19,13 @@ void BlendBytesPlain(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight
 
 #ifdef VORTALINE_BLIT_X86
 
-// 16-bit lanes: s * (256 - w) + d * w is at most 255 * 256 and fits unsigned.
-void BlendBytesSse2(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i ws = _mm_set1_epi16(static_cast<short>(256 - weight));
-  const __m128i wd = _mm_set1_epi16(static_cast<short>(weight));
-  size_t k = 0;
-  for (; k + 16 <= bytes; k += 16) {
-    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
-    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
-    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(vs, zero), ws),
-                               _mm_mullo_epi16(_mm_unpacklo_epi8(vd, zero), wd));
-    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(vs, zero), ws),
-                               _mm_mullo_epi16(_mm_unpackhi_epi8(vd, zero), wd));
-    lo = _mm_srli_epi16(lo, 8);
-    hi = _mm_srli_epi16(hi, 8);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), _mm_packus_epi16(lo, hi));
-  }
-  BlendBytesPlain(d + k, s + k, bytes - k, weight);
-}
-
-// The same in 32-byte steps; unpack and pack both work within 128-bit lanes, so bytes come back
-// in their places.
-__attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s, size_t bytes,
-                                                     unsigned weight) {
-  const __m256i zero = _mm256_setzero_si256();
-  const __m256i ws = _mm256_set1_epi16(static_cast<short>(256 - weight));
-  const __m256i wd = _mm256_set1_epi16(static_cast<short>(weight));
-  size_t k = 0;
-  for (; k + 32 <= bytes; k += 32) {
-    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
-    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
-    __m256i lo = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpacklo_epi8(vs, zero), ws),
-                                  _mm256_mullo_epi16(_mm256_unpacklo_epi8(vd, zero), wd));
-    __m256i hi = _mm256_add_epi16(_mm256_mullo_epi16(_mm256_unpackhi_epi8(vs, zero), ws),
-                                  _mm256_mullo_epi16(_mm256_unpackhi_epi8(vd, zero), wd));
-    lo = _mm256_srli_epi16(lo, 8);
-    hi = _mm256_srli_epi16(hi, 8);
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), _mm256_packus_epi16(lo, hi));
-  }
-  BlendBytesSse2(d + k, s + k, bytes - k, weight);
-}
-
-
 // The alpha steps below work out the weights in 16-bit lanes: offset is the level as a small
 // signed number, and a pixel stays when alpha + offset leaves 0..254 or where keep is set. The
 // weights are spread over the pixels' bytes by shuffles, each byte is blended, and the bytes of
 // the pixels that stay are selected back. The blend is s * 256 + (d - s) * w taken modulo 2^16:
 // the true value lies within 0..65280, so the wrapped products give it exactly.
 
-__attribute__((target("avx2"))) inline __m128i BlendWeighted(__m128i vs, __m128i vd, __m128i w) {
+inline __m128i BlendWeighted(__m128i vs, __m128i vd, __m128i w) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i low = _mm_add_epi16(
       _mm_unpacklo_epi8(zero, vs),
@@ -90,6 +47,29 @@ __attribute__((target("avx2"))) inline __m256i BlendWeighted(__m256i vs, __m256i
       _mm256_mullo_epi16(_mm256_sub_epi16(_mm256_unpackhi_epi8(vd, zero), _mm256_unpackhi_epi8(vs, zero)),
                          _mm256_unpackhi_epi8(w, zero)));
   return _mm256_packus_epi16(_mm256_srli_epi16(low, 8), _mm256_srli_epi16(high, 8));
+}
+
+void BlendBytesSse2(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) {
+  const __m128i w = _mm_set1_epi8(static_cast<char>(weight));
+  size_t k = 0;
+  for (; k + 16 <= bytes; k += 16) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), BlendWeighted(vs, vd, w));
+  }
+  BlendBytesPlain(d + k, s + k, bytes - k, weight);
+}
+
+__attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s, size_t bytes,
+                                                     unsigned weight) {
+  const __m256i w = _mm256_set1_epi8(static_cast<char>(weight));
+  size_t k = 0;
+  for (; k + 32 <= bytes; k += 32) {
+    const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + k));
+    const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), BlendWeighted(vs, vd, w));
+  }
+  BlendBytesSse2(d + k, s + k, bytes - k, weight);
 }
 
 // Pixel k of sixteen owns bytes 3k..3k+2 of 48: which pixel each byte of the three 16-byte
