@@ -5,13 +5,44 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "game/rules/BoardModel.h"
+
 namespace {
 
-// Neighbour orders; the order is the tie-break of the path walk and must stay as it is.
-constexpr int kSquareSteps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-constexpr int kHexSteps[6][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {1, -1}, {-1, 1}};
+using vortaline::rules::Cell;
+using Steps = std::vector<Cell>;
 
 constexpr int kBlocked = 666;
+
+// Breadth-first from the start over the empty board cells: the step count of every cell the
+// wave reaches, -1 elsewhere. Each cell enters the queue once, so the work is linear in the
+// board; the counts are the shortest ones, whatever order the cells are met in.
+void Wave(const AMyGame& game, const Steps& steps, int si, int sj, int (&distances)[kGridSize][kGridSize]) {
+  for (auto& row : distances)
+    for (int& d : row) d = -1;
+  Cell queue[kGridSize * kGridSize];
+  int head = 0, tail = 0;
+  distances[si][sj] = 0;
+  queue[tail++] = {si, sj};
+  while (head < tail) {
+    const Cell c = queue[head++];
+    const int next = distances[c.i][c.j] + 1;
+    for (const Cell& step : steps) {
+      const int ni = c.i + step.i, nj = c.j + step.j;
+      if (!game.OnBoard(ni, nj) || distances[ni][nj] >= 0 || game.cells[ni][nj] != 0) continue;
+      distances[ni][nj] = next;
+      queue[tail++] = {ni, nj};
+    }
+  }
+}
+
+// The reach of a ball: its own cell and every empty cell joined to it through empty cells.
+void MarkReach(AMyGame& game, const Steps& steps, int a, int b) {
+  int distances[kGridSize][kGridSize];
+  Wave(game, steps, a, b, distances);
+  for (int i = 0; i < kGridSize; ++i)
+    for (int j = 0; j < kGridSize; ++j) game.targetMarks[i][j] = distances[i][j] >= 0 ? 1 : 0;
+}
 
 }  // namespace
 
@@ -210,28 +241,13 @@ void AMyGame::MarkReachableSquare(int a, int b) {
   for (auto& row : targetMarks)
     for (auto& mark : row) mark = 0;
   if (!OnBoard(a, b)) return;
-  targetMarks[a][b] = 1;
-  const int n = std::clamp(boardSize, 0, kGridSize);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        if (!targetMarks[i][j]) continue;
-        for (const auto& step : kSquareSteps) {
-          const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || targetMarks[ni][nj] || cells[ni][nj] != 0) continue;
-          targetMarks[ni][nj] = 1;
-          changed = true;
-        }
-      }
-  }
+  MarkReach(*this, vortaline::rules::SquareSteps(), a, b);
 }
 
 void AMyGame::MarkReachableHex(int a, int b) {
   for (auto& row : targetMarks)
     for (auto& mark : row) mark = 0;
   if (!OnBoard(a, b)) return;
-  targetMarks[a][b] = 1;
   const bool chains = gameKind == 7;
   // Portals block every way; what they held is put back afterwards.
   int held[6] = {};
@@ -241,28 +257,15 @@ void AMyGame::MarkReachableHex(int a, int b) {
         held[k] = cells[portalI[k]][portalJ[k]];
         cells[portalI[k]][portalJ[k]] = kBlocked;
       }
-  const int n = std::clamp(boardSize, 0, kGridSize);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < n; ++i)
-      for (int j = hexRowStart[i]; j < hexRowStart[i] + hexRowLength[i]; ++j) {
-        if (!targetMarks[i][j]) continue;
-        for (const auto& step : kHexSteps) {
-          const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || targetMarks[ni][nj] || cells[ni][nj] != 0) continue;
-          targetMarks[ni][nj] = 1;
-          changed = true;
-        }
-      }
-  }
+  MarkReach(*this, vortaline::rules::HexSteps(), a, b);
   if (!chains) return;
   for (int k = 0; k < 6; ++k)
     if (OnBoard(portalI[k], portalJ[k])) cells[portalI[k]][portalJ[k]] = held[k];
   for (int k = 0; k < 6; ++k) {
     if (!portalLit[k] || !OnBoard(portalI[k], portalJ[k])) continue;
     // Every neighbour on the board: the two directions that leave it at a portal are off it.
-    for (const auto& step : kHexSteps) {
-      const int ni = portalI[k] + step[0], nj = portalJ[k] + step[1];
+    for (const Cell& step : vortaline::rules::HexSteps()) {
+      const int ni = portalI[k] + step.i, nj = portalJ[k] + step.j;
       if (OnBoard(ni, nj) && targetMarks[ni][nj]) {
         targetMarks[portalI[k]][portalJ[k]] = 1;
         break;
@@ -273,10 +276,11 @@ void AMyGame::MarkReachableHex(int a, int b) {
 
 namespace {
 
-// The walk back from the target along falling distances; empty when the target was not reached.
-template <size_t N>
-void WalkBack(const AMyGame& game, const int (&steps)[N][2], int si, int sj, int ti, int tj,
-              std::vector<int>& pathI, std::vector<int>& pathJ) {
+// The walk back from the target along falling distances, built target first and turned round at
+// the end; empty when the target was not reached. Among equal neighbours the first in step order
+// wins.
+void WalkBack(const AMyGame& game, const Steps& steps, int si, int sj, int ti, int tj, std::vector<int>& pathI,
+              std::vector<int>& pathJ) {
   if (game.waveDistances[ti][tj] < 0) return;
   pathI.push_back(ti);
   pathJ.push_back(tj);
@@ -284,8 +288,8 @@ void WalkBack(const AMyGame& game, const int (&steps)[N][2], int si, int sj, int
   // A wave distance bounds the walk; the cap keeps a damaged grid from looping.
   for (int guard = 0; guard < kGridSize * kGridSize && !(ci == si && cj == sj); ++guard) {
     int bestI = -1, bestJ = -1, best = 0;
-    for (const auto& step : steps) {
-      const int ni = ci + step[0], nj = cj + step[1];
+    for (const Cell& step : steps) {
+      const int ni = ci + step.i, nj = cj + step.j;
       if (!game.OnBoard(ni, nj) || game.waveDistances[ni][nj] < 0) continue;
       if (bestI < 0 || game.waveDistances[ni][nj] < best) {
         bestI = ni;
@@ -300,39 +304,23 @@ void WalkBack(const AMyGame& game, const int (&steps)[N][2], int si, int sj, int
     }
     ci = bestI;
     cj = bestJ;
-    pathI.insert(pathI.begin(), ci);
-    pathJ.insert(pathJ.begin(), cj);
+    pathI.push_back(ci);
+    pathJ.push_back(cj);
   }
+  std::reverse(pathI.begin(), pathI.end());
+  std::reverse(pathJ.begin(), pathJ.end());
 }
 
 }  // namespace
 
-// The wave lowers a distance that a later pass finds shorter: one pass in scan order can reach a
-// cell the long way round first, and the path must be a shortest one.
 void AMyGame::FindPathSquare(int si, int sj, int ti, int tj) {
   pathI.clear();
   pathJ.clear();
   for (auto& row : waveDistances)
     for (auto& d : row) d = -1;
   if (!OnBoard(si, sj) || !OnBoard(ti, tj)) return;
-  waveDistances[si][sj] = 0;
-  const int n = std::clamp(boardSize, 0, kGridSize);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < n; ++i)
-      for (int j = 0; j < n; ++j) {
-        const int d = waveDistances[i][j];
-        if (d < 0) continue;
-        for (const auto& step : kSquareSteps) {
-          const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || cells[ni][nj] != 0) continue;
-          if (waveDistances[ni][nj] != -1 && waveDistances[ni][nj] <= d + 1) continue;
-          waveDistances[ni][nj] = d + 1;
-          changed = true;
-        }
-      }
-  }
-  WalkBack(*this, kSquareSteps, si, sj, ti, tj, pathI, pathJ);
+  Wave(*this, vortaline::rules::SquareSteps(), si, sj, waveDistances);
+  WalkBack(*this, vortaline::rules::SquareSteps(), si, sj, ti, tj, pathI, pathJ);
 }
 
 void AMyGame::FindPathHex(int si, int sj, int ti, int tj) {
@@ -352,25 +340,9 @@ void AMyGame::FindPathHex(int si, int sj, int ti, int tj) {
         held[k] = cells[portalI[k]][portalJ[k]];
         cells[portalI[k]][portalJ[k]] = kBlocked;
       }
-  waveDistances[si][sj] = 0;
-  const int n = std::clamp(boardSize, 0, kGridSize);
-  for (bool changed = true; changed;) {
-    changed = false;
-    for (int i = 0; i < n; ++i)
-      for (int j = hexRowStart[i]; j < hexRowStart[i] + hexRowLength[i]; ++j) {
-        const int d = waveDistances[i][j];
-        if (d < 0) continue;
-        for (const auto& step : kHexSteps) {
-          const int ni = i + step[0], nj = j + step[1];
-          if (!OnBoard(ni, nj) || cells[ni][nj] != 0) continue;
-          if (waveDistances[ni][nj] != -1 && waveDistances[ni][nj] <= d + 1) continue;
-          waveDistances[ni][nj] = d + 1;
-          changed = true;
-        }
-      }
-  }
+  Wave(*this, vortaline::rules::HexSteps(), si, sj, waveDistances);
   if (chains)
     for (int k = 0; k < 6; ++k)
       if (!isTarget(k) && OnBoard(portalI[k], portalJ[k])) cells[portalI[k]][portalJ[k]] = held[k];
-  WalkBack(*this, kHexSteps, si, sj, ti, tj, pathI, pathJ);
+  WalkBack(*this, vortaline::rules::HexSteps(), si, sj, ti, tj, pathI, pathJ);
 }

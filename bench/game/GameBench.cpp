@@ -73,6 +73,44 @@ void BM_PathSearch(benchmark::State& state) {
 }
 BENCHMARK(BM_PathSearch)->Arg(2)->Arg(3);
 
+// The growth with the board: boards of 8 to 19 with walls every other line (square columns,
+// hexagonal rows) that leave one gap at alternating ends, so the path winds through the whole
+// board; the search runs from a corner ball to the cell whose path is longest.
+void BM_PathSearchBySize(benchmark::State& state) {
+  Host host;
+  const int kind = int(state.range(0)), size = int(state.range(1));
+  const bool hex = (kind & 1) != 0;
+  auto game = FilledGame(host, kind);
+  game->boardSize = size;
+  game->InitHexGeometry();
+  for (auto& row : game->cells)
+    for (int& c : row) c = 0;
+  // Square cells are [column][row], hexagonal ones [row][place in the row]: either way a wall
+  // line is cells[line][k].
+  for (int line = 1; line < size; line += 2) {
+    const int first = hex ? game->hexRowStart[line] : 0;
+    const int last = hex ? first + game->hexRowLength[line] - 1 : size - 1;
+    const int gap = (line / 2) % 2 ? first : last;
+    for (int k = first; k <= last; ++k) game->cells[line][k] = k == gap ? 0 : 1;
+  }
+  const int si = 0, sj = hex ? game->hexRowStart[0] : 0;
+  game->cells[si][sj] = 3;
+  int ti = si, tj = sj;
+  size_t longest = 0;
+  for (int i = 0; i < size; ++i)
+    for (int j = 0; j < kGridSize; ++j) {
+      if (!game->OnBoard(i, j) || game->cells[i][j] != 0) continue;
+      hex ? game->FindPathHex(si, sj, i, j) : game->FindPathSquare(si, sj, i, j);
+      if (game->pathI.size() > longest) longest = game->pathI.size(), ti = i, tj = j;
+    }
+  for (auto _ : state) {
+    hex ? game->FindPathHex(si, sj, ti, tj) : game->FindPathSquare(si, sj, ti, tj);
+    benchmark::DoNotOptimize(game->pathI.data());
+  }
+  state.counters["steps"] = double(longest);
+}
+BENCHMARK(BM_PathSearchBySize)->ArgsProduct({{2, 3}, {8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19}})->ArgNames({"kind", "size"});
+
 }  // namespace
 
 BENCHMARK_MAIN();

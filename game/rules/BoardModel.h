@@ -80,7 +80,8 @@ struct BoardModel {
   void ClearOffBoard();
 };
 
-// The neighbour steps of each shape in search order.
+// The neighbour steps of each shape in search order, the one table the rules and the game
+// screen's reach and path search share; the order is the tie-break of the path's walk back.
 const std::vector<Cell>& SquareSteps();
 const std::vector<Cell>& HexSteps();
 
