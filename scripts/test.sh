@@ -23,7 +23,24 @@ cmake --build "$top/build/asan" -j"$jobs"
 "$top/scripts/fuzz.sh"
 
 # Benchmarks print their figures; none of them fails the run on a time.
+figures=$(mktemp -d)
+trap 'rm -rf "$figures"' EXIT
 for b in "$top"/build/test/bench/*/bench_*; do
-  [ -x "$b" ] && VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2
+  [ -x "$b" ] && VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2 \
+    --benchmark_out="$figures/$(basename "$b").csv" --benchmark_out_format=csv
 done
+
+# Drawing against a plain memory copy of the same bytes (BM_FrameCopy), CPU time of this run.
+cpu_us() {  # file benchmark
+  awk -F, -v name="\"$2\"" '$1 == name {
+    f = $5 == "ns" ? 0.001 : $5 == "ms" ? 1000 : $5 == "s" ? 1000000 : 1; print $4 * f; exit }' "$1" 2>/dev/null || true
+}
+copy=$(cpu_us "$figures/bench_bitmap.csv" BM_FrameCopy)
+frame=$(cpu_us "$figures/bench_bitmap.csv" BM_GameFrame)
+screen=$(cpu_us "$figures/bench_screen.csv" OneFrame)
+if [ -n "$copy" ] && [ -n "$frame" ] && [ -n "$screen" ]; then
+  awk -v c="$copy" -v f="$frame" -v s="$screen" 'BEGIN {
+    printf "Against the plain copy (%.1f us): BM_GameFrame %.1f us = %.2fx (goal 4x), OneFrame %.1f us = %.2fx (goal 6x)\n",
+      c, f, f / c, s, s / c }'
+fi
 echo "All tests passed."
