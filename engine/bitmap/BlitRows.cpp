@@ -36,7 +36,7 @@ inline __m128i BlendWeighted(__m128i vs, __m128i vd, __m128i w) {
   return _mm_packus_epi16(_mm_srli_epi16(low, 8), _mm_srli_epi16(high, 8));
 }
 
-__attribute__((target("avx2"))) inline __m256i BlendWeighted(__m256i vs, __m256i vd, __m256i w) {
+__attribute__((target("avx2"), always_inline)) inline __m256i BlendWeighted(__m256i vs, __m256i vd, __m256i w) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i low = _mm256_add_epi16(
       _mm256_unpacklo_epi8(zero, vs),
@@ -78,7 +78,7 @@ __attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s
 #define VORTALINE_SPREAD1 5, 5, 6, 6, 6, 7, 7, 7, 8, 8, 8, 9, 9, 9, 10, 10
 #define VORTALINE_SPREAD2 10, 11, 11, 11, 12, 12, 12, 13, 13, 13, 14, 14, 14, 15, 15, 15
 
-__attribute__((target("avx2"))) inline void AlphaStep16(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
+__attribute__((target("avx2"), always_inline)) inline void AlphaStep16(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
                                                         __m128i offset, __m128i keep) {
   const __m128i zero = _mm_setzero_si128();
   const __m128i top = _mm_set1_epi16(254);
@@ -97,6 +97,7 @@ __attribute__((target("avx2"))) inline void AlphaStep16(uint8_t* d, const uint8_
   }
   const __m128i spread[3] = {_mm_setr_epi8(VORTALINE_SPREAD0), _mm_setr_epi8(VORTALINE_SPREAD1),
                              _mm_setr_epi8(VORTALINE_SPREAD2)};
+#pragma GCC unroll 3
   for (int b = 0; b < 3; ++b) {
     const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
     const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * b));
@@ -107,7 +108,7 @@ __attribute__((target("avx2"))) inline void AlphaStep16(uint8_t* d, const uint8_
 
 // Thirty-two pixels: 96 bytes in three registers. Shuffles stay within 128-bit lanes, so each
 // register takes its pixels from a copy of the sixteen it needs in each lane.
-__attribute__((target("avx2"))) inline void AlphaStep32(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
+__attribute__((target("avx2"), always_inline)) inline void AlphaStep32(uint8_t* d, const uint8_t* s, const uint8_t* alpha,
                                                         __m256i offset, __m256i keep) {
   const __m256i zero = _mm256_setzero_si256();
   const __m256i top = _mm256_set1_epi16(254);
@@ -133,6 +134,7 @@ __attribute__((target("avx2"))) inline void AlphaStep32(uint8_t* d, const uint8_
                                    _mm256_permute2x128_si256(weights, weights, 0x11)};
   const __m256i staySource[3] = {_mm256_permute2x128_si256(stay, stay, 0x00), stay,
                                  _mm256_permute2x128_si256(stay, stay, 0x11)};
+#pragma GCC unroll 3
   for (int b = 0; b < 3; ++b) {
     const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * b));
     const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * b));
@@ -147,13 +149,13 @@ __attribute__((target("avx2"))) inline void AlphaStep32(uint8_t* d, const uint8_
 #undef VORTALINE_SPREAD2
 
 // Set for the pixels of a step from count on (none when count covers the step).
-__attribute__((target("avx2"))) inline __m256i KeepFrom32(int count) {
+__attribute__((target("avx2"), always_inline)) inline __m256i KeepFrom32(int count) {
   const __m256i index = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
   return _mm256_cmpgt_epi8(index, _mm256_set1_epi8(static_cast<char>(count < 32 ? count - 1 : 31)));
 }
 
-__attribute__((target("avx2"))) inline __m128i KeepFrom16(int count) {
+__attribute__((target("avx2"), always_inline)) inline __m128i KeepFrom16(int count) {
   const __m128i index = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
   return _mm_cmpgt_epi8(index, _mm_set1_epi8(static_cast<char>(count < 16 ? count - 1 : 15)));
 }
@@ -162,8 +164,8 @@ __attribute__((target("avx2"))) inline __m128i KeepFrom16(int count) {
 // sixteen pixels first and keeps them in the steps that overlap them: read long after they were
 // written, they come from the cache rather than a store still on its way. Rows under sixteen
 // go pixel by pixel.
-__attribute__((target("avx2"))) void AlphaRowAvx2(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels,
-                                                   int offset) {
+__attribute__((target("avx2"), always_inline)) inline void AlphaRowAvx2(uint8_t* d, const uint8_t* s,
+                                                                         const uint8_t* alpha, int pixels, int offset) {
   const __m256i offset32 = _mm256_set1_epi16(static_cast<short>(offset));
   const __m128i offset16 = _mm_set1_epi16(static_cast<short>(offset));
   int end = pixels;  // pixels from end on are drawn
@@ -189,14 +191,22 @@ __attribute__((target("avx2"))) void AlphaRowAvx2(uint8_t* d, const uint8_t* s, 
   }
 }
 
+__attribute__((target("avx2"))) void AlphaRowsAvx2(const Rows& rows, int offset) {
+  uint8_t* d = rows.d;
+  const uint8_t* s = rows.s;
+  const uint8_t* alpha = rows.alpha;
+  for (int r = 0; r < rows.count; ++r, d += rows.dStride, s += rows.sStride, alpha += rows.alphaStride)
+    AlphaRowAvx2(d, s, alpha, rows.pixels, offset);
+}
+
 #endif
 
 // The alpha rows by runs of one alpha value: copied, left or blended at one weight.
-void AlphaRowByRuns(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, int offset);
+void AlphaRowsByRuns(const Rows& rows, int offset);
 
 struct Kernels {
   void (*blendBytes)(uint8_t*, const uint8_t*, size_t, unsigned);
-  void (*alphaRow)(uint8_t*, const uint8_t*, const uint8_t*, int, int);
+  void (*alphaRows)(const Rows&, int);
 };
 
 bool HasAvx2() {
@@ -210,11 +220,11 @@ bool HasAvx2() {
 
 Kernels KernelsFor(Instructions choice) {
 #ifdef VORTALINE_BLIT_X86
-  if (choice == Instructions::Best && HasAvx2()) return {BlendBytesAvx2, AlphaRowAvx2};
-  return {BlendBytesSse2, AlphaRowByRuns};
+  if (choice == Instructions::Best && HasAvx2()) return {BlendBytesAvx2, AlphaRowsAvx2};
+  return {BlendBytesSse2, AlphaRowsByRuns};
 #else
   (void)choice;
-  return {BlendBytesPlain, AlphaRowByRuns};
+  return {BlendBytesPlain, AlphaRowsByRuns};
 #endif
 }
 
@@ -343,15 +353,21 @@ void AlphaRowByRuns(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixe
   }
 }
 
+void AlphaRowsByRuns(const Rows& rows, int offset) {
+  for (int r = 0; r < rows.count; ++r)
+    AlphaRowByRuns(rows.d + r * rows.dStride, rows.s + r * rows.sStride, rows.alpha + r * rows.alphaStride, rows.pixels,
+                   offset);
+}
+
 }  // namespace
 
 void UseInstructions(Instructions choice) { Current() = KernelsFor(choice); }
 
-void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, unsigned level) {
+void AlphaRows(const Rows& rows, unsigned level) {
   // alpha + level stays within 0..254 only for a level of -255..254; any other leaves every pixel.
   const int offset = static_cast<int>(level);
   if (offset < -255 || offset > 254) return;
-  Current().alphaRow(d, s, alpha, pixels, offset);
+  Current().alphaRows(rows, offset);
 }
 
 namespace {
@@ -371,6 +387,8 @@ KeyedDraw::KeyedDraw(int keyColour, unsigned drawLevel, int silhouette) : key(ke
   SixteenPixels(paintBytes, silhouette);
 }
 
+namespace {
+
 void KeyRow(uint8_t* d, const uint8_t* s, int pixels, const KeyedDraw& how) {
   const unsigned level = how.level;
   auto run = [&](int first, int count) {
@@ -387,6 +405,12 @@ void KeyRow(uint8_t* d, const uint8_t* s, int pixels, const KeyedDraw& how) {
     run(0, pixels);
   else
     ForEachNonKeyRun(s, pixels, how, run);
+}
+
+}  // namespace
+
+void KeyRows(const Rows& rows, const KeyedDraw& how) {
+  for (int r = 0; r < rows.count; ++r) KeyRow(rows.d + r * rows.dStride, rows.s + r * rows.sStride, rows.pixels, how);
 }
 
 }  // namespace vortaline::blit

@@ -26,8 +26,21 @@ inline unsigned AlphaWeight(unsigned a, unsigned level) {
 enum class Instructions { Best, Baseline };
 void UseInstructions(Instructions choice);
 
-// Source pixels with their alpha map row: each pixel at AlphaWeight(alpha, level).
-void AlphaRow(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, unsigned level);
+// The rows of one blit: the first row of each of destination, source and alpha map, the step
+// to the next row of each, how many rows and how many pixels a row.
+struct Rows {
+  uint8_t* d;
+  ptrdiff_t dStride;
+  const uint8_t* s;
+  ptrdiff_t sStride;
+  const uint8_t* alpha;  // null without an alpha map
+  ptrdiff_t alphaStride;
+  int count;
+  int pixels;
+};
+
+// Source pixels with their alpha map: each pixel at AlphaWeight(alpha, level).
+void AlphaRows(const Rows& rows, unsigned level);
 
 // How a source without an alpha map is drawn, worked out once per blit: pixels of colour key
 // leave the destination; the others are copied (level 0), blended at the level (1..255) or
@@ -40,8 +53,8 @@ struct KeyedDraw {
   uint8_t paintBytes[48];            // sixteen pixels of the silhouette colour
 };
 
-// Reads each source pixel as one 32-bit word: the byte after the row must be readable.
-void KeyRow(uint8_t* d, const uint8_t* s, int pixels, const KeyedDraw& how);
+// Reads each source pixel as one 32-bit word: the byte after each row must be readable.
+void KeyRows(const Rows& rows, const KeyedDraw& how);
 
 // d := blend of s over d at one weight (1..255), byte by byte.
 void BlendBytes(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight);

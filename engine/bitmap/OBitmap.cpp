@@ -289,20 +289,22 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const RECT* sourceArea) 
   const int key = source->colourKey;
   const unsigned level = static_cast<unsigned>(source->level);
   const unsigned char* alpha = src->alpha;
-  const vortaline::blit::KeyedDraw keyed(alpha ? -1 : key, level, fillColour);
 
   // Memory rows bottom-up: the bottom destination row first.
-  for (int row = area.destBottom; row >= area.destTop; --row) {
-    const int sourceRow = area.sourceY + (row - area.destTop);
-    unsigned char* d = destPixels + static_cast<size_t>(dh - 1 - row) * destStride + area.destLeft * 3;
-    const unsigned char* s =
-        sourcePixels + static_cast<size_t>(sh - 1 - sourceRow) * sourceStride + area.sourceX * 3;
-    if (alpha)
-      vortaline::blit::AlphaRow(d, s, alpha + static_cast<size_t>(sh - 1 - sourceRow) * sw + area.sourceX, columns,
-                                level);
-    else
-      vortaline::blit::KeyRow(d, s, columns, keyed);
-  }
+  const int firstSourceRow = area.sourceY + (area.destBottom - area.destTop);
+  vortaline::blit::Rows rows;
+  rows.d = destPixels + static_cast<size_t>(dh - 1 - area.destBottom) * destStride + area.destLeft * 3;
+  rows.dStride = destStride;
+  rows.s = sourcePixels + static_cast<size_t>(sh - 1 - firstSourceRow) * sourceStride + area.sourceX * 3;
+  rows.sStride = sourceStride;
+  rows.alpha = alpha ? alpha + static_cast<size_t>(sh - 1 - firstSourceRow) * sw + area.sourceX : nullptr;
+  rows.alphaStride = sw;
+  rows.count = area.destBottom - area.destTop + 1;
+  rows.pixels = columns;
+  if (alpha)
+    vortaline::blit::AlphaRows(rows, level);
+  else
+    vortaline::blit::KeyRows(rows, vortaline::blit::KeyedDraw(key, level, fillColour));
 }
 
 // Bilinear blit at a fractional position. Destination pixel (dx, dy) samples the source at
