@@ -1,5 +1,7 @@
-// The blits' row work. SSE2 is always there on x86-64; AVX2 blends are chosen at run time when
-// the processor has them. Elsewhere the same runs are done byte by byte.
+// The blits' row work. SSE2 is always there on x86-64: colour keys are compared and constant
+// blends done sixteen bytes at a time, alpha rows cut into runs of one value. With AVX2, chosen
+// at run time, alpha rows go 32 pixels a step and constant blends 32 bytes. Elsewhere the same
+// runs are done byte by byte.
 #include "engine/bitmap/BlitRows.h"
 
 #include <cstring>
@@ -333,12 +335,6 @@ void Paint(uint8_t* d, int pixels, const uint8_t (&pattern)[48]) {
   for (; bytes >= 48; bytes -= 48, d += 48) std::memcpy(d, pattern, 48);
   std::memcpy(d, pattern, bytes);
 }
-
-}  // namespace
-
-void BlendBytes(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight) { Blend(d, s, bytes, weight); }
-
-namespace {
 
 void AlphaRowByRuns(uint8_t* d, const uint8_t* s, const uint8_t* alpha, int pixels, int offset) {
   for (int i = 0; i < pixels;) {

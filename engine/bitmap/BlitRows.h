@@ -1,6 +1,7 @@
 // The pixel rows of the blits: one destination row drawn from one source row, 24-bit pixels.
 // A row is cut into runs that need the same work (copy, leave, blend at one weight, paint), and
 // each run is done many pixels at a time: memcpy, or vector blends chosen once for the processor.
+// Every path gives the pixels of the plain per-pixel blend, bit for bit.
 #pragma once
 #include <cstddef>
 #include <cstdint>
@@ -55,8 +56,5 @@ struct KeyedDraw {
 
 // Reads each source pixel as one 32-bit word: the byte after each row must be readable.
 void KeyRows(const Rows& rows, const KeyedDraw& how);
-
-// d := blend of s over d at one weight (1..255), byte by byte.
-void BlendBytes(uint8_t* d, const uint8_t* s, size_t bytes, unsigned weight);
 
 }  // namespace vortaline::blit

@@ -1,5 +1,5 @@
-// Pictures, their shared pixel stores and the blits that compose a screen. The pixel loops
-// work on the store directly: the mode is chosen once per call, rows advance by strides.
+// Pictures, their shared pixel stores and the blits that compose a screen. The blits work on
+// the store directly: the mode is chosen once per call and BlitRows draws the rows.
 #include "engine/bitmap/OBitmap.h"
 
 #include <algorithm>

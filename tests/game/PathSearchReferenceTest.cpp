@@ -73,7 +73,7 @@ void OldMarkHex(AMyGame& g, int a, int b, Result& r) {
 }
 
 template <size_t N>
-void OldWave(AMyGame& g, const int (&steps)[N][2], int si, int sj, int ti, int tj, Result& r) {
+void OldWave(AMyGame& g, const int (&steps)[N][2], int si, int sj, Result& r) {
   r.distances[si][sj] = 0;
   const int n = std::clamp(g.boardSize, 0, kGridSize);
   const bool hex = N == 6;
@@ -92,8 +92,6 @@ void OldWave(AMyGame& g, const int (&steps)[N][2], int si, int sj, int ti, int t
         }
       }
   }
-  (void)ti;
-  (void)tj;
 }
 
 template <size_t N>
@@ -134,7 +132,7 @@ Result OldSearch(AMyGame& g, bool hex, int si, int sj, int ti, int tj) {
     for (int j = 0; j < kGridSize; ++j) r.marks[i][j] = g.targetMarks[i][j];
   if (!hex) {
     if (!g.OnBoard(si, sj) || !g.OnBoard(ti, tj)) return r;
-    OldWave(g, kSquare, si, sj, ti, tj, r);
+    OldWave(g, kSquare, si, sj, r);
     OldWalkBack(g, kSquare, si, sj, ti, tj, r);
     return r;
   }
@@ -155,7 +153,7 @@ Result OldSearch(AMyGame& g, bool hex, int si, int sj, int ti, int tj) {
         held[k] = g.cells[g.portalI[k]][g.portalJ[k]];
         g.cells[g.portalI[k]][g.portalJ[k]] = kBlocked;
       }
-  OldWave(g, kHex, si, sj, ti, tj, r);
+  OldWave(g, kHex, si, sj, r);
   if (chains)
     for (int k = 0; k < 6; ++k)
       if (!isTarget(k) && g.OnBoard(g.portalI[k], g.portalJ[k])) g.cells[g.portalI[k]][g.portalJ[k]] = held[k];
