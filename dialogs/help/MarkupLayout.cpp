@@ -1,6 +1,7 @@
 // The line layout of mark-up text. Every line closed takes at least one item, so any text, however
-// it is made, ends; an item that cannot fit beside what a line holds waits for the next line, and
-// one that cannot fit on an empty line stands alone on a line of its own.
+// it is made, ends; an item that cannot fit beside what a line holds waits for the next line, one
+// that cannot fit beside a floating picture goes below it, and one that cannot fit on an empty line
+// stands alone on a line of its own.
 #include "dialogs/help/MarkupLayout.h"
 
 #include <algorithm>
@@ -142,6 +143,11 @@ void MarkupLayout::LayParagraph(std::string_view paragraph) {
       if (joins) lineHeight = std::max(lineHeight, item.height);
       if (joins && (NoWrap() || x + item.width <= clipWidth)) {
         Place(item);
+      } else if (joins && line->words.empty() && paragraphIndent > 0) {
+        // No room beside the floating picture: the rest of the paragraph runs below it at full
+        // width, and the item is taken again there.
+        cursor = tokenStart;
+        MoveBelowFloat();
       } else if (joins && (item.width > clipWidth || line->words.empty())) {
         PlaceAlone(item);
       } else {
@@ -275,6 +281,8 @@ bool MarkupLayout::MakeItem(const std::string& token, Item& item) {
         // lines run beside it. Without room for it and its margin there is nothing beside it.
         paragraphIndent = pw + 5;
         pictureFirst = true;
+        floatFirstLine = clip.lines.size();
+        floatHeight = std::max(0, found->second->Height());
         ph = lineHeight;
         x = 5;
         if (pw + 5 > clipWidth) paragraphIndent = 0;
@@ -341,6 +349,27 @@ void MarkupLayout::PlaceAlone(const Item& item) {
   clip.lines.push_back(std::move(line));
   paragraphMadeLines = true;
   lineHeight = CapitalHeight(clip.textStyle);
+}
+
+void MarkupLayout::MoveBelowFloat() {
+  // The lines from the picture's own down to the last one beside it; what they leave of the
+  // picture's height becomes a line of its own, holding one empty item, so the next line starts
+  // below the picture.
+  long long used = 0;
+  for (size_t k = floatFirstLine; k < clip.lines.size(); ++k) used += clip.lines[k]->height + clip.lineGap;
+  if (used < floatHeight) {
+    auto gap = std::make_unique<AScrollString>();
+    auto empty = std::make_unique<AScrollWord>();
+    empty->textStyle = clip.textStyle;
+    empty->shadowStyle = clip.shadowStyle;
+    gap->words.push_back(std::move(empty));
+    const long long height = std::max(0LL, floatHeight - used - clip.lineGap);
+    gap->Setup(0, ToInt(height), alignment, placement, picturesAligned, 0, ToInt(BlankWidth(saved)));
+    clip.lines.push_back(std::move(gap));
+    paragraphMadeLines = true;
+  }
+  paragraphIndent = 0;
+  x = 0;
 }
 
 void MarkupLayout::Measure(const OFontInfo& style, const char* text, long long& width, long long& height) {

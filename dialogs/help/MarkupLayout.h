@@ -44,6 +44,8 @@ class MarkupLayout {
   // Appends the line with its spacing, unless it holds no item.
   void CloseLine(bool beforeOverWide);
   void PlaceAlone(const Item& item);
+  // Ends the paragraph's float: further lines start below the picture, at full width.
+  void MoveBelowFloat();
   void Place(const Item& item);
   void Measure(const OFontInfo& style, const char* text, long long& width, long long& height);
   long long BlankWidth(const OFontInfo& style);
@@ -57,6 +59,8 @@ class MarkupLayout {
   int placement = 2;
   bool picturesAligned = false;
   long long paragraphIndent = 0;
+  size_t floatFirstLine = 0;  // the floating picture's own line among the clip's lines
+  long long floatHeight = 0;
   long long lineHeight = 0;
   bool paragraphMadeLines = false;
   // Line state.

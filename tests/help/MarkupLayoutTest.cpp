@@ -2,11 +2,13 @@
 // cells 16 high at 12 points): line records, items, tags, and texts that must still end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "dialogs/help/MarkupLayout.h"
+#include "clip/ClipFixtures.h"
 #include "help/MarkupFixtures.h"
 
 namespace {
@@ -107,11 +109,22 @@ INSTANTIATE_TEST_SUITE_P(
         // Unlike a line without items in front of it, which would hide the rest of the text.
         LayoutCase{"OverWideWordFirstInAParagraph", 100, 0, {}, Repeat("x", 60) + " bb",
                    {"w240 h16 al0 vp2 ap0 in0 g4: x*60(240)", "w12 h16 al0 vp2 ap0 in0 g4: bb(8)"}},
-        // A word that cannot fit beside a floating picture gets a line of its own at the indent.
+        // A word that cannot fit beside a floating picture goes below it: an empty line takes up
+        // what the lines beside it leave of the picture's height, and the paragraph goes on at
+        // full width.
         LayoutCase{"WordTooWideBesideAFloat", 100, 0, {{"p", 50, 20}},
                    Repeat("a", 24) + " <pic_up_p> " + Repeat("b", 12),
                    {"w100 h16 al0 vp2 ap0 in0 g4: a*24(96)", "w59 h16 al0 vp0 ap0 in0 g45: PIC p(50)",
-                    "w48 h16 al0 vp0 ap0 in55 g4: b*12(48)"}},
+                    "w0 h0 al0 vp0 ap0 in0 g4: \"\"(0)", "w52 h16 al0 vp0 ap0 in0 g4: b*12(48)"}},
+        LayoutCase{"WordBelowATallFloat", 100, 0, {{"p", 50, 60}},
+                   Repeat("a", 24) + " <pic_up_p> bb " + Repeat("c", 12) + " dd",
+                   {"w100 h16 al0 vp2 ap0 in0 g4: a*24(96)", "w71 h16 al0 vp0 ap0 in0 g33: PIC p(50) bb(8)",
+                    "w0 h40 al0 vp0 ap0 in0 g4: \"\"(0)", "w64 h16 al0 vp0 ap0 in0 g4: c*12(48) dd(8)"}},
+        // A picture that cannot fit beside the one floating before it floats below it in turn.
+        LayoutCase{"PictureBelowAFloat", 100, 0, {{"p", 50, 20}, {"q", 48, 10}},
+                   Repeat("a", 24) + " <pic_up_p> <pic_up_q> z",
+                   {"w100 h16 al0 vp2 ap0 in0 g4: a*24(96)", "w59 h16 al0 vp0 ap0 in0 g45: PIC p(50)",
+                    "w0 h0 al0 vp0 ap1 in0 g4: \"\"(0)", "w65 h16 al0 vp0 ap1 in0 g4: PIC q(48) z(4)"}},
         // No room beside the picture: it does not float and stands alone at its own height.
         LayoutCase{"PictureTooWideToFloat", 100, 0, {{"p", 97, 20}}, "aaa aaa aaa <pic_up_p> z",
                    {"w48 h16 al0 vp2 ap0 in0 g30: aaa(12) aaa(12) aaa(12)",
@@ -128,10 +141,55 @@ INSTANTIATE_TEST_SUITE_P(
                     "w8 h16 al0 vp0 ap0 in0 g4: z(4)"}},
         LayoutCase{"ClipOfNoWidth", 0, 0, {}, "ab cd",
                    {"w8 h16 al0 vp2 ap0 in0 g4: ab(8)", "w8 h16 al0 vp2 ap0 in0 g4: cd(8)"}},
+        // No room at all beside the picture: the words go below it, which its own line already is.
         LayoutCase{"FloatIndentAsWideAsTheClip", 30, 0, {{"p", 25, 10}}, "aaaaaa <pic_up_p> b c",
                    {"w28 h16 al0 vp2 ap0 in0 g6: a*6(24)", "w34 h16 al0 vp0 ap1 in0 g0: PIC p(25)",
-                    "w4 h16 al0 vp0 ap1 in30 g4: b(4)", "w4 h16 al0 vp0 ap1 in30 g4: c(4)"}}),
+                    "w16 h16 al0 vp0 ap1 in0 g4: b(4) c(4)"}}),
     [](const ::testing::TestParamInfo<LayoutCase>& info) { return std::string(info.param.name); });
+
+// Drawn, every word of a paragraph with a floating picture lies inside the box and off the picture.
+TEST(MarkupLayout, WordsBesideAFloatStayInsideTheBoxAndOffThePicture) {
+  struct Case {
+    const char* name;
+    int width;
+    Picture picture;
+    std::string text;
+    size_t words;
+  } cases[] = {
+      {"a 48 px word beside a 50 px picture in 100 px", 100, {"p", 50, 20},
+       Repeat("a", 24) + " <pic_up_p> " + Repeat("b", 12), 2},
+      {"a 25 px picture in 30 px", 30, {"p", 25, 10}, "aaaaaa <pic_up_p> b c", 3},
+      {"a long word after short ones beside a tall picture", 100, {"p", 50, 60},
+       Repeat("a", 24) + " <pic_up_p> bb cc " + Repeat("d", 12) + " e", 5},
+      {"a centred picture", 100, {"p", 50, 30}, Repeat("a", 24) + " <pic_center_p> bb " + Repeat("d", 12), 3},
+  };
+  for (const Case& c : cases) {
+    MarkupClip m(c.width, 300);
+    m.AddPicture(c.picture.name, c.picture.w, c.picture.h);
+    m.clip->AddText(c.text, 0, false);
+    m.clip->Render(0, false);
+    // Where the picture landed on the canvas.
+    int left = c.width, top = 300, right = -1, bottom = -1;
+    for (int y = 0; y < 300; ++y)
+      for (int x = 0; x < c.width; ++x)
+        if (fixtures::PixelAt(m.clip->canvas, x, y) == 0x00FF00) {
+          left = std::min(left, x), top = std::min(top, y), right = std::max(right, x), bottom = std::max(bottom, y);
+        }
+    ASSERT_EQ(right - left + 1, c.picture.w) << c.name;
+    ASSERT_EQ(bottom - top + 1, c.picture.h) << c.name;
+    size_t words = 0;
+    for (const auto& d : m.services.drawn) {
+      if (d.text.empty()) continue;
+      ++words;
+      const int w = static_cast<int>(d.text.size()) * 4, h = 16;
+      EXPECT_GE(d.x, 0) << c.name << ": " << d.text;
+      EXPECT_LE(d.x + w, c.width) << c.name << ": " << d.text << " cut at the right edge";
+      const bool overlaps = d.x <= right && left < d.x + w && d.y <= bottom && top < d.y + h;
+      EXPECT_FALSE(overlaps) << c.name << ": " << d.text << " drawn over the picture";
+    }
+    EXPECT_EQ(words, c.words) << c.name;
+  }
+}
 
 TEST(MarkupLayout, EmptyTextClearsOrKeepsTheLines) {
   for (const char* empty : {"", " "}) {
