@@ -22,8 +22,12 @@ function(vortaline_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
+  # The binary knows where this build puts the generated data, so it finds it run on its own too.
+  target_compile_definitions(${name} PRIVATE VORTALINE_TEST_DATA_DIR="${VORTALINE_DATA_DIR}")
+  # A case that skips (a tool it needs is missing) shows as skipped in ctest's summary, not passed.
   gtest_discover_tests(${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
                        PROPERTIES ENVIRONMENT "VORTALINE_DATA=${VORTALINE_DATA_DIR}"
+                                  SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]"
                        DISCOVERY_TIMEOUT 60)
 endfunction()
 

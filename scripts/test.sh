@@ -9,7 +9,8 @@ jobs=$(nproc)
 
 cmake -S "$top" -B "$top/build/test" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build/test" -j"$jobs"
-(cd "$top/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300)
+(cd "$top/build/test" && ctest --output-on-failure -j"$jobs" --timeout 300 | tee "$top/build/test/ctest.out")
+"$top/scripts/skipped.sh" "$top/build/test" "$top/build/test/ctest.out"
 [ "${VORTALINE_QUICK:-0}" = 1 ] && exit 0
 
 # -O1 keeps the sanitized run quick; asserts stay on.
@@ -18,7 +19,8 @@ cmake -S "$top" -B "$top/build/asan" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_
 cmake --build "$top/build/asan" -j"$jobs"
 (cd "$top/build/asan" && ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions="$top/tests/lsan.supp" \
-  ctest --output-on-failure -j"$jobs" --timeout 600)
+  ctest --output-on-failure -j"$jobs" --timeout 600 | tee "$top/build/asan/ctest.out")
+"$top/scripts/skipped.sh" "$top/build/asan" "$top/build/asan/ctest.out"
 
 "$top/scripts/fuzz.sh"
 

@@ -14,6 +14,7 @@
 #include "engine/crypto/Keys.h"
 #include "engine/screen/OEngine.h"
 #include "engine/sound/OSound.h"
+#include "support/TestData.h"
 
 using platform::Event;
 using platform::HeadlessPlatform;
@@ -52,8 +53,8 @@ Event Ev(Event::Type type, int a = 0, int b = 0) {
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+    const std::string data = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
     vortaline::SetDataDirectory(data);
     char pattern[] = "/tmp/vortaline-save-XXXXXX";
     saveDir = mkdtemp(pattern);

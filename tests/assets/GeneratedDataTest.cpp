@@ -21,6 +21,7 @@
 #include "engine/core/DataFiles.h"
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
+#include "support/TestData.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Sounds.h"
 
@@ -28,10 +29,7 @@ namespace {
 
 using assetgen::ManifestRow;
 
-std::string DataDir() {
-  const char* dir = std::getenv("VORTALINE_DATA");
-  return dir ? dir : "";
-}
+using testsupport::DataDir;
 
 bool ExistsExactly(const std::string& relative) {
   struct stat info;
@@ -48,7 +46,7 @@ std::vector<ManifestRow> Manifest() {
 class GeneratedData : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_FALSE(DataDir().empty()) << "VORTALINE_DATA is not set";
+    ASSERT_TRUE(testsupport::GeneratedDataIn(DataDir()));
     vortaline::SetDataDirectory(DataDir());
   }
 };

@@ -19,7 +19,7 @@ class DemoTest : public fixtures::GameTest {
  protected:
   void SetUp() override {
     GameTest::SetUp();
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     char pattern[] = "/tmp/vortaline-demo-data-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     ownData = pattern;

@@ -20,6 +20,7 @@
 #include "engine/sound/OSound.h"
 #include "game/AGameWnd.h"
 #include "screen/ScreenFixtures.h"
+#include "support/TestData.h"
 
 namespace dialogs_test {
 
@@ -57,8 +58,8 @@ class FakeGame : public AGameWnd {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    ASSERT_NE(data, nullptr) << "VORTALINE_DATA names the generated data";
+    const std::string data = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
     vortaline::SetDataDirectory(data);
     platform::SetCurrentAudio(&audio);
     audio.FollowClock(&host.backend);

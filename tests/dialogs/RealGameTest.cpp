@@ -17,14 +17,15 @@
 #include "engine/window/OWindow.h"
 #include "game/AMyGame.h"
 #include "screen/ScreenFixtures.h"
+#include "support/TestData.h"
 
 namespace {
 
 class RealGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    ASSERT_NE(data, nullptr) << "VORTALINE_DATA names the generated data";
+    const std::string data = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
     vortaline::SetDataDirectory(data);
     char pattern[] = "/tmp/vortaline-dialogs-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
@@ -112,7 +113,7 @@ TEST_F(RealGame, ANewGameConfirmedDuringAChainsDemoLeavesNoDemoClipsBehind) {
   game->score = 0;
   game->NewGame();
   game->StartDemo();
-  if (!game->demoRunning) GTEST_SKIP() << "no Chains demo file in the data folder";
+  ASSERT_TRUE(game->demoRunning) << "the generated data holds no Chains demo";
   // Into the demo until it has chains on the board and a ball on its way.
   for (int k = 0; k < 3000 && (game->chains.empty() || game->travellingBalls.empty()); ++k) game->OnTick(10);
   ASSERT_FALSE(game->chains.empty());

@@ -13,6 +13,7 @@
 #include "game/AMyGame.h"
 #include "screen/ScreenFixtures.h"
 #include "support/GameSteps.h"
+#include "support/TestData.h"
 
 namespace gametest {
 
@@ -25,8 +26,8 @@ class StandInDialog : public OEngine {
 class GameScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+    const std::string data = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
     vortaline::SetDataDirectory(data);
     char pattern[] = "/tmp/vortaline-gamecore-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);

@@ -15,6 +15,7 @@
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
 #include "screen/ScreenFixtures.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -36,8 +37,8 @@ std::string Words(const AScrollText& text) {
 class HelpScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    ASSERT_NE(data, nullptr) << "VORTALINE_DATA names the generated data";
+    const std::string data = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
     vortaline::SetDataDirectory(data);
     currentScreen = nullptr;
     opener = std::make_unique<Opener>(&host.window);

@@ -14,15 +14,15 @@
 #include "game/AMyGame.h"
 #include "screen/ScreenFixtures.h"
 #include "support/GameSteps.h"
+#include "support/TestData.h"
 
 namespace fixtures {
 
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
-    dataDir = data;
+    dataDir = testsupport::DataDir();
+    ASSERT_TRUE(testsupport::GeneratedDataIn(dataDir));
     vortaline::SetDataDirectory(dataDir);
     char pattern[] = "/tmp/vortaline-game-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
