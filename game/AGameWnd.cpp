@@ -243,6 +243,8 @@ OClipControl* AGameWnd::OnMouseUp(int x, int y) {
       if (hudClips[k]) static_cast<OClipCheckBox*>(hudClips[k])->Uncheck();
     if (score > 0 && restartScreen) {
       wantedKind = kind;
+      // The screen stands still under the dialog: it must show the boxes as they are now.
+      RedrawAll();
       ShowScreen(restartScreen);
     } else {
       // With no confirmation dialog to ask, a kind change cannot wait for one.
@@ -315,6 +317,8 @@ void AGameWnd::OnChildClosed(OEngine* child, int result) {
       OClip* box = hudClips[buttonOfGameKind[gameKind & 7]];
       if (box) static_cast<OClipCheckBox*>(box)->Check();
       wantedKind = gameKind;
+      // Closing the dialog drew this screen before the box was checked again.
+      RedrawAll();
     }
     return;
   }

@@ -2,6 +2,9 @@
 // (none while the game is over), closing, web addresses and the options dialog's result.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <vector>
+
 #include "engine/clip/OClipButton.h"
 #include "engine/clip/OClipCheckBox.h"
 #include "engine/window/OWindow.h"
@@ -24,6 +27,13 @@ class GameWindowTest : public GameScreenTest {
     int count = 0;
     for (int i = 0; i < 8; ++i) count += Box(*game, i)->checked ? 1 : 0;
     return count;
+  }
+  // What the window shows where a clip stands.
+  std::vector<uint32_t> Shown(const OClip* clip) const {
+    std::vector<uint32_t> pixels;
+    for (int y = int(clip->y); y < int(clip->y) + clip->height; ++y)
+      for (int x = int(clip->x); x < int(clip->x) + clip->width; ++x) pixels.push_back(host->backend.Pixel(x, y));
+    return pixels;
   }
 };
 
@@ -88,23 +98,34 @@ TEST_F(GameWindowTest, KindBoxesSwitchAtOnceWithNoScoreAndAskWithOne) {
   EXPECT_EQ(currentScreen, game.get());
 
   // Score 0: at once.
+  Frames(1);
+  const std::vector<uint32_t> playingUnchecked = Shown(g.hudClips[buttonOfGameKind[3]]);
   Press(g.hudClips[buttonOfGameKind[3]]);
   EXPECT_EQ(g.gameKind, 3);
   EXPECT_EQ(g.boardSize, 13);
   EXPECT_TRUE(Box(g, buttonOfGameKind[3])->checked);
   EXPECT_EQ(CheckedBoxes(), 1);
 
-  // A positive score asks first; every box shows unchecked meanwhile.
+  // A positive score asks first; every box shows unchecked meanwhile, on the screen too, which
+  // stands still under the dialog.
+  Frames(1);
+  const OClip* playing = g.hudClips[buttonOfGameKind[3]];
+  const OClip* wanted = g.hudClips[buttonOfGameKind[6]];
+  const std::vector<uint32_t> playingChecked = Shown(playing), wantedUnchecked = Shown(wanted);
   g.score = 40;
   Press(g.hudClips[buttonOfGameKind[6]]);
   EXPECT_EQ(currentScreen, restartScreen);
   EXPECT_EQ(CheckedBoxes(), 0);
   EXPECT_EQ(g.wantedKind, 6);
+  EXPECT_NE(Shown(playing), playingChecked) << "the box of the kind being played still shows checked";
+  EXPECT_EQ(Shown(playing), playingUnchecked);
+  EXPECT_EQ(Shown(wanted), wantedUnchecked);
   restart->Close(1);
   EXPECT_EQ(currentScreen, game.get());
   EXPECT_EQ(g.gameKind, 3);
   EXPECT_EQ(g.score, 40);
   EXPECT_TRUE(Box(g, buttonOfGameKind[3])->checked);
+  EXPECT_EQ(Shown(playing), playingChecked) << "Cancel checks it again";
 
   Press(g.hudClips[buttonOfGameKind[6]]);
   restart->Close(0);
