@@ -1,13 +1,16 @@
 #include "engine/core/DataFiles.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace vortaline {
 namespace {
@@ -111,17 +114,42 @@ FILE* OpenDataFile(const char* relative, const char* mode) {
   return std::fopen(ResolveDataPath(relative).c_str(), mode);
 }
 
-bool ReadDataFile(const char* relative, std::vector<unsigned char>& out) {
-  FILE* f = OpenDataFile(relative, "rb");
-  if (!f) return false;
+FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit, int* errorNumber) {
+  auto fail = [errorNumber](FileRead result, int number) {
+    if (errorNumber) *errorNumber = number;
+    return result;
+  };
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errno);
+  struct stat st;
+  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit) {
+    std::fclose(f);
+    return fail(FileRead::TooLarge, EFBIG);
+  }
+  // Something that is not a plain file can grow while it is read: the limit holds there too.
   std::vector<unsigned char> bytes;
   unsigned char buffer[65536];
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-  bool ok = !std::ferror(f);
+  bool tooLarge = false;
+  while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) {
+    if (got > limit - bytes.size()) {
+      tooLarge = true;
+      break;
+    }
+    bytes.insert(bytes.end(), buffer, buffer + got);
+  }
+  const int readError = std::ferror(f) ? errno : 0;
   std::fclose(f);
-  if (ok) out.swap(bytes);
-  return ok;
+  if (tooLarge) return fail(FileRead::TooLarge, EFBIG);
+  if (readError != 0) return fail(FileRead::Unreadable, readError);
+  out.swap(bytes);
+  if (errorNumber) *errorNumber = 0;
+  return FileRead::Read;
+}
+
+bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit) {
+  if (!relative) return false;
+  return ReadWholeFile(ResolveDataPath(relative), out, limit) == FileRead::Read;
 }
 
 std::string SaveDirectory() {
@@ -140,17 +168,93 @@ std::string SaveDirectory() {
 
 void SetSaveDirectory(const std::string& dir) { saveDirectory = dir; }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size) {
-  std::string temp = path + ".tmp";
+namespace {
+
+int writeFailureForTests = 0;
+
+// Makes a finished rename last a crash: the folder's entry is on disk once this returns.
+void SyncFolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+}  // namespace
+
+void SetWriteFailureForTests(int errorNumber) { writeFailureForTests = errorNumber; }
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* errorNumber) {
+  const std::string temp = path + ".tmp";
+  int failure = 0;
+  auto note = [&failure](bool ok) {
+    if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
+    return ok;
+  };
+  errno = 0;
   FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!f) return false;
-  bool ok = size == 0 || std::fwrite(data, 1, size, f) == size;
-  ok = std::fflush(f) == 0 && ok;
-  ok = fsync(fileno(f)) == 0 && ok;
-  ok = std::fclose(f) == 0 && ok;
-  if (ok) ok = std::rename(temp.c_str(), path.c_str()) == 0;
-  if (!ok) std::remove(temp.c_str());
+  if (!note(f != nullptr)) {
+    if (errorNumber) *errorNumber = failure;
+    return false;
+  }
+  bool ok = true;
+  if (writeFailureForTests != 0) {
+    errno = writeFailureForTests;
+    ok = note(false);
+  }
+  ok = ok && note(size == 0 || std::fwrite(data, 1, size, f) == size);
+  ok = note(std::fflush(f) == 0) && ok;
+  ok = ok && note(fsync(fileno(f)) == 0);
+  ok = note(std::fclose(f) == 0) && ok;
+  ok = ok && note(std::rename(temp.c_str(), path.c_str()) == 0);
+  if (ok)
+    SyncFolderOf(path);
+  else
+    std::remove(temp.c_str());
+  if (errorNumber) *errorNumber = ok ? 0 : failure;
   return ok;
+}
+
+void RemoveStaleTemporary(const std::string& path) {
+  const std::string temp = path + ".tmp";
+  struct stat st;
+  if (lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) std::remove(temp.c_str());
+}
+
+std::string SetAsideFile(const std::string& path, int keep, int* errorNumber) {
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string prefix = base + ".damaged-";
+
+  char stamp[32];
+  const time_t now = time(nullptr);
+  struct tm utc;
+  gmtime_r(&now, &utc);
+  strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &utc);
+  // The stamp sorts by time; a second one within the same second gets a number.
+  std::string target = path + ".damaged-" + stamp;
+  for (int n = 2; access(target.c_str(), F_OK) == 0 && n < 1000; ++n)
+    target = path + ".damaged-" + stamp + "-" + std::to_string(n);
+  if (std::rename(path.c_str(), target.c_str()) != 0) {
+    if (errorNumber) *errorNumber = errno;
+    return "";
+  }
+  SyncFolderOf(path);
+  if (errorNumber) *errorNumber = 0;
+
+  std::vector<std::string> kept;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) kept.push_back(entry->d_name);
+    closedir(dir);
+  }
+  std::sort(kept.begin(), kept.end());
+  const size_t keepCount = keep > 0 ? static_cast<size_t>(keep) : 0;
+  for (size_t k = 0; k + keepCount < kept.size(); ++k) std::remove(Join(folder, kept[k]).c_str());
+  return target;
 }
 
 }  // namespace vortaline

@@ -1,6 +1,7 @@
 // Where the program finds its data and keeps its save file, and the one way data files are opened.
 // Data paths are relative and written the Windows way ("clp\\x.clp", any letter case).
 #pragma once
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,8 +23,22 @@ std::string ResolveDataPath(const std::string& relative);
 // fopen of ResolveDataPath; null when missing.
 FILE* OpenDataFile(const char* relative, const char* mode);
 
-// Reads a whole data file; false when it cannot be opened or read.
-bool ReadDataFile(const char* relative, std::vector<unsigned char>& out);
+// What reading a whole file came to.
+enum class FileRead {
+  Read,        // out holds the whole file
+  Missing,     // nothing of that name
+  Unreadable,  // there, but it cannot be opened or read (errno tells why)
+  TooLarge,    // larger than the limit; refused before it was read whole
+};
+
+// Reads the whole file at path (taken as it is) into out, which is left alone unless the result
+// is Read. A file larger than limit is refused without reading it whole. errorNumber (when given)
+// gets the errno of a failure, EFBIG for one too large.
+FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit,
+                       int* errorNumber = nullptr);
+
+// Reads a whole data file; false when it cannot be opened or read, or is larger than limit.
+bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit = SIZE_MAX);
 
 // Directory of the save file: the data directory when it is the working directory and
 // writable, else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline), created on demand.
@@ -31,8 +46,21 @@ std::string SaveDirectory();
 // Sets the save directory outright (tests).
 void SetSaveDirectory(const std::string& dir);
 
-// Writes bytes to path through a temporary file in the same folder, renamed over the target once
-// every write and the flush succeeded; the old file stays untouched on any failure.
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size);
+// Writes bytes to path through a temporary file in the same folder (path + ".tmp"), renamed over
+// the target once every write and the flush succeeded, then syncs the folder so the rename lasts;
+// the old file stays untouched on any failure, and errorNumber (when given) gets the errno.
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* errorNumber = nullptr);
+
+// Removes the temporary file a write of path left behind when it was killed before its rename.
+void RemoveStaleTemporary(const std::string& path);
+
+// Moves the file at path aside under a name of its own in the same folder (path + ".damaged-" and
+// the time, with a number when that is taken) and keeps at most keep such files, the oldest
+// dropped. Returns the new name; empty (errorNumber set) when the file could not be moved.
+std::string SetAsideFile(const std::string& path, int keep, int* errorNumber = nullptr);
+
+// Tests: makes every WriteFileAtomically fail after creating its temporary file, as a full disk
+// does, with the given errno; 0 ends it.
+void SetWriteFailureForTests(int errorNumber);
 
 }  // namespace vortaline

@@ -1,7 +1,7 @@
 // Reading and writing the enciphered data files whole, in memory.
 #include "engine/crypto/EncipheredFile.h"
 
-#include <climits>
+#include <cerrno>
 
 #include "engine/core/DataFiles.h"
 #include "engine/crypto/Crc32.h"
@@ -11,8 +11,6 @@ namespace vortaline {
 namespace {
 
 constexpr size_t kChecksumSize = 4;
-// The cipher's interface counts in int; anything larger cannot be one of our files.
-constexpr size_t kLargestContainer = static_cast<size_t>(INT_MAX) - 16;
 
 bool Fail(ContainerError reason, ContainerError* error) {
   if (error) *error = reason;
@@ -25,7 +23,7 @@ const char* DescribeContainerError(ContainerError error) {
   switch (error) {
     case ContainerError::None: return "no error";
     case ContainerError::Unreadable: return "the file cannot be opened or read";
-    case ContainerError::BadLength: return "the file length is not a multiple of 8 plus 4 (at least 12 bytes)";
+    case ContainerError::BadLength: return "the file is shorter than its checksum or too large";
     case ContainerError::BadLastBlock: return "the last block does not decipher to a valid length (wrong key or damaged file)";
     case ContainerError::BadChecksum: return "the checksum does not match (wrong key or damaged file)";
   }
@@ -34,15 +32,19 @@ const char* DescribeContainerError(ContainerError error) {
 
 bool DecipherContainer(const void* data, size_t size, std::string* out, const char* key, int keyLength,
                        ContainerError* error) {
-  // Our writer always emits at least one block; a shorter file or one with a partial block is
-  // damaged, and reading it as if it fitted would look at bytes that are not there.
-  if (!data || size < 8 + kChecksumSize || (size - kChecksumSize) % 8 != 0 || size > kLargestContainer)
-    return Fail(ContainerError::BadLength, error);
+  if (!data || size < kChecksumSize || size > kMaxContainerSize) return Fail(ContainerError::BadLength, error);
   const unsigned char* bytes = static_cast<const unsigned char*>(data);
-  int cipherLength = static_cast<int>(size - kChecksumSize);
-  std::string plain(static_cast<size_t>(cipherLength), '\0');
-  int plainLength = DesCbcDecrypt(0, bytes, cipherLength, &plain[0], cipherLength, key, keyLength);
-  if (plainLength < 0 || plainLength > cipherLength) return Fail(ContainerError::BadLastBlock, error);
+  // Only the whole blocks before the checksum count: up to 7 bytes past them are ignored, and a
+  // file with no whole block at all holds the empty text (its checksum must then be zero).
+  const size_t cipherLength = size - kChecksumSize;
+  const size_t whole = cipherLength - cipherLength % 8;
+  std::string plain(whole, '\0');
+  int plainLength = 0;
+  if (whole > 0) {
+    plainLength = DesCbcDecrypt(0, bytes, static_cast<int>(whole), &plain[0], static_cast<int>(whole), key,
+                                keyLength);
+    if (plainLength < 0 || static_cast<size_t>(plainLength) > whole) return Fail(ContainerError::BadLastBlock, error);
+  }
   const unsigned char* tail = bytes + cipherLength;
   unsigned stored = static_cast<unsigned>(tail[0]) | static_cast<unsigned>(tail[1]) << 8 |
                     static_cast<unsigned>(tail[2]) << 16 | static_cast<unsigned>(tail[3]) << 24;
@@ -54,7 +56,8 @@ bool DecipherContainer(const void* data, size_t size, std::string* out, const ch
 }
 
 std::vector<unsigned char> EncipherContainer(const std::string& text, const char* key, int keyLength) {
-  if (text.size() > kLargestContainer) return {};
+  // The reader would refuse a larger file.
+  if (text.size() > kMaxContainerSize - 8 - kChecksumSize) return {};
   int length = static_cast<int>(text.size());
   unsigned crc = Crc32(text.data(), length, kCrc32Polynomial);
   int cipherLength = DesCbcCipherLength(length);
@@ -67,15 +70,20 @@ std::vector<unsigned char> EncipherContainer(const std::string& text, const char
 bool ReadEncipheredFile(const char* path, std::string* out, const char* key, int keyLength) {
   if (!path) return false;
   std::vector<unsigned char> bytes;
-  if (!ReadDataFile(path, bytes)) return false;
+  if (!ReadDataFile(path, bytes, kMaxContainerSize)) return false;
   return DecipherContainer(bytes.data(), bytes.size(), out, key, keyLength);
 }
 
-bool WriteEncipheredFile(const char* path, const std::string* text, const char* key, int keyLength) {
+bool WriteEncipheredFile(const char* path, const std::string* text, const char* key, int keyLength,
+                         int* errorNumber) {
+  if (errorNumber) *errorNumber = EINVAL;
   if (!path || !text) return false;
   std::vector<unsigned char> bytes = EncipherContainer(*text, key, keyLength);
-  if (bytes.empty()) return false;
-  return WriteFileAtomically(path, bytes.data(), bytes.size());
+  if (bytes.empty()) {
+    if (errorNumber) *errorNumber = EFBIG;
+    return false;
+  }
+  return WriteFileAtomically(path, bytes.data(), bytes.size(), errorNumber);
 }
 
 }  // namespace vortaline

@@ -7,10 +7,14 @@
 
 namespace vortaline {
 
+// Our files are a few kilobytes; anything past this is damaged and is refused before it is read
+// whole or deciphered.
+constexpr size_t kMaxContainerSize = 4u << 20;
+
 enum class ContainerError {
   None,
   Unreadable,    // the file could not be opened or read
-  BadLength,     // shorter than one block and the checksum, or not a multiple of 8 plus 4
+  BadLength,     // shorter than the checksum, or larger than kMaxContainerSize
   BadLastBlock,  // the last block's length byte is not 0 to 7: a wrong key or a damaged file
   BadChecksum,   // the checksum does not match: a wrong key or a damaged file
 };
@@ -31,7 +35,9 @@ std::vector<unsigned char> EncipherContainer(const std::string& text, const char
 bool ReadEncipheredFile(const char* path, std::string* out, const char* key, int keyLength);
 
 // Writes text as a container file at path (taken as it is), through a temporary file renamed over
-// the old one, so a failed write leaves the old file whole. False on any failure.
-bool WriteEncipheredFile(const char* path, const std::string* text, const char* key, int keyLength);
+// the old one, so a failed write leaves the old file whole. False on any failure, with errorNumber
+// (when given) set to the errno.
+bool WriteEncipheredFile(const char* path, const std::string* text, const char* key, int keyLength,
+                         int* errorNumber = nullptr);
 
 }  // namespace vortaline

@@ -135,8 +135,8 @@ TEST(DesCbc, IgnoresTrailingBytesAndRejectsAnImpossibleLength) {
   EXPECT_EQ(DesCbcDecrypt(0, cipher.data(), 15, plain, 16, kDataFileKey, 9), 5);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(plain), 5), "abcde");
 
-  // Blocks whose last byte deciphers to 0xFF (-1 as a signed byte) or 9: neither fits a block.
-  for (unsigned char last : {0xFF, 0x09, 0x80}) {
+  // Blocks whose last byte deciphers to 0xFF (-1 as a signed byte), 8 or more: none fits a block.
+  for (unsigned char last : {0xFF, 0x08, 0x09, 0x80}) {
     unsigned char block[8] = {1, 2, 3, 4, 5, 6, 7, last};
     DesKeySchedule schedule;
     DesSetKey(kDataFileKey, &schedule);

@@ -100,6 +100,74 @@ TEST_F(EncipheredFileTest, AcceptsAHandMadeEmptyContainer) {
   EXPECT_EQ(out, "");
 }
 
+TEST_F(EncipheredFileTest, ReadsTheLengthsBetweenWholeBlocks) {
+  const std::string text = "Game = {\n\tSize=13\n}\n";
+  const std::vector<unsigned char> good = EncipherContainer(text, kDataFileKey, kDataFileKeyLength);
+  const std::vector<unsigned char> cipher(good.begin(), good.end() - 4);
+  const std::vector<unsigned char> crc(good.end() - 4, good.end());
+  auto withJunk = [&](size_t junk) {
+    std::vector<unsigned char> b = cipher;
+    for (size_t i = 0; i < junk; ++i) b.push_back(static_cast<unsigned char>(0xA5 + i));
+    b.insert(b.end(), crc.begin(), crc.end());
+    return b;
+  };
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> bytes;
+    std::string expected;
+  } cases[] = {
+      // No whole block: the empty text, whose checksum is zero.
+      {"checksum only", {0, 0, 0, 0}, ""},
+      {"seven bytes", {1, 2, 3, 0, 0, 0, 0}, ""},
+      {"eleven bytes", {9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0}, ""},
+      // The bytes past the last whole block and before the checksum are ignored.
+      {"one byte past the blocks", withJunk(1), text},
+      {"seven bytes past the blocks", withJunk(7), text},
+  };
+  for (const Case& c : cases) {
+    WriteBytes("main.dat", c.bytes);
+    std::string out = "untouched";
+    EXPECT_TRUE(ReadEncipheredFile("main.dat", &out, kDataFileKey, kDataFileKeyLength)) << c.what;
+    EXPECT_EQ(out, c.expected) << c.what;
+  }
+  // With no whole block the checksum must be that of nothing.
+  std::string out = "untouched";
+  ContainerError error = ContainerError::None;
+  const unsigned char notEmpty[] = {0, 0, 0, 0, 0, 0, 1};
+  EXPECT_FALSE(DecipherContainer(notEmpty, sizeof notEmpty, &out, kDataFileKey, 9, &error));
+  EXPECT_EQ(error, ContainerError::BadChecksum);
+  EXPECT_EQ(out, "untouched");
+}
+
+TEST_F(EncipheredFileTest, RefusesAFileLargerThanAnyOfOursBeforeReadingIt) {
+  // A sparse file: its size is there without its bytes, so only a reader that reads it whole
+  // before looking at the size would pay for it.
+  const std::string path = Path("main.dat");
+  {
+    std::ofstream f(path, std::ios::binary);
+    f.seekp(static_cast<std::streamoff>(100) << 20);
+    f.put('x');
+  }
+  std::string out = "untouched";
+  EXPECT_FALSE(ReadEncipheredFile("main.dat", &out, kDataFileKey, kDataFileKeyLength));
+  EXPECT_EQ(out, "untouched");
+  std::vector<unsigned char> bytes;
+  EXPECT_EQ(ReadWholeFile(path, bytes, kMaxContainerSize), FileRead::TooLarge);
+  EXPECT_TRUE(bytes.empty());
+
+  // The largest text the writer takes still reads back; one byte more is refused on both sides.
+  std::vector<unsigned char> big(kMaxContainerSize + 1, 0);
+  ContainerError error = ContainerError::None;
+  EXPECT_FALSE(DecipherContainer(big.data(), big.size(), &out, kDataFileKey, 9, &error));
+  EXPECT_EQ(error, ContainerError::BadLength);
+  const std::string largest(kMaxContainerSize - 12, 'a');
+  ASSERT_TRUE(WriteEncipheredFile(path.c_str(), &largest, kDataFileKey, kDataFileKeyLength));
+  ASSERT_TRUE(ReadEncipheredFile("main.dat", &out, kDataFileKey, kDataFileKeyLength));
+  EXPECT_EQ(out.size(), largest.size());
+  const std::string tooLarge(kMaxContainerSize - 11, 'a');
+  EXPECT_FALSE(WriteEncipheredFile(path.c_str(), &tooLarge, kDataFileKey, kDataFileKeyLength));
+}
+
 TEST_F(EncipheredFileTest, RefusesDamagedFilesAndLeavesTheOutputAlone) {
   std::string text = "Game = {\n\tOptions = {\n\t\tSound=1\n\t}\n}\n";
   const std::vector<unsigned char> good = EncipherContainer(text, kDataFileKey, kDataFileKeyLength);
@@ -124,14 +192,15 @@ TEST_F(EncipheredFileTest, RefusesDamagedFilesAndLeavesTheOutputAlone) {
   } cases[] = {
       {"empty file", {}, kDataFileKey, ContainerError::BadLength},
       {"three bytes", {1, 2, 3}, kDataFileKey, ContainerError::BadLength},
-      {"checksum only", {0, 0, 0, 0}, kDataFileKey, ContainerError::BadLength},
-      {"eleven zero bytes", std::vector<unsigned char>(11, 0), kDataFileKey, ContainerError::BadLength},
+      {"eleven bytes, checksum not zero", {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}, kDataFileKey,
+       ContainerError::BadChecksum},
       {"truncated by one byte", std::vector<unsigned char>(good.begin(), good.end() - 1), kDataFileKey,
-       ContainerError::BadLength},
-      {"one byte too many", [&] { auto b = good; b.push_back(0); return b; }(), kDataFileKey, ContainerError::BadLength},
+       ContainerError::None},
+      {"one byte too many", [&] { auto b = good; b.push_back(0); return b; }(), kDataFileKey, ContainerError::None},
       {"bad checksum", [&] { auto b = good; b.back() ^= 1; return b; }(), kDataFileKey, ContainerError::BadChecksum},
       {"changed cipher byte", [&] { auto b = good; b[3] ^= 0x40; return b; }(), kDataFileKey, ContainerError::None},
       {"wrong key", good, kHelpFileKey, ContainerError::None},
+      {"last byte 8", badLastBlock(8), kDataFileKey, ContainerError::BadLastBlock},
       {"last byte 9", badLastBlock(9), kDataFileKey, ContainerError::BadLastBlock},
       {"last byte -1", badLastBlock(0xFF), kDataFileKey, ContainerError::BadLastBlock},
       {"last byte 0x80", badLastBlock(0x80), kDataFileKey, ContainerError::BadLastBlock},
