@@ -29,6 +29,7 @@ OEngine* MakeScreen(OWindow* window, int x, int y, int width, int height, int ba
 }
 
 constexpr int kDialogBackground = 0x607DFF;
+constexpr int kSaveFailedExitCode = 2;
 
 }  // namespace
 
@@ -78,6 +79,7 @@ void OMainWindow::OnDestroy() {
   if (game) {
     if (game->demoRunning) game->StopDemo();
     game->SaveOptions();
+    lastSaveFailed = game->lastSaveFailed;
   }
   currentScreen = nullptr;
   // The game goes before the dialogs; no dialog's destructor looks at it.
@@ -130,5 +132,7 @@ int VortalineMain(platform::Platform& backend) {
   if (!mainWindow.Create("Vortaline", "OMainWindow", 800, 600, 0)) return 1;
   mainWindow.SetFrameInterval(10);
   mainWindow.Show();
-  return mainWindow.Run();
+  mainWindow.lastSaveFailed = false;
+  const int code = mainWindow.Run();
+  return code == 0 && mainWindow.lastSaveFailed ? kSaveFailedExitCode : code;
 }

@@ -16,10 +16,13 @@ class OMainWindow : public OWindow {
   void OnLButtonUp(int x, int y) override;
   void OnKeyDown(int virtualKey, int modifiers) override;
   void OnChar(int ch, int modifiers) override;
+
+  // The last save of the session did not reach the disk; the program's exit code says so.
+  bool lastSaveFailed = false;
 };
 
 extern OMainWindow mainWindow;
 
 // The program as its entry point runs it, over the given backend: makes the window, runs the
-// frame loop, returns the exit code (non-zero when the window cannot be made).
+// frame loop, returns the exit code: 1 when the window cannot be made, 2 when the last save failed.
 int VortalineMain(platform::Platform& backend);

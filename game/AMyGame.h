@@ -125,6 +125,9 @@ class AMyGame : public AGameWnd {
   // The game in progress as the save file and the snapshot hold it.
   struct GameRecord;
   std::string SaveFilePath() const;
+  // Where a save that fails is reported: stderr always, the error box once a session while the
+  // window stands.
+  void ReportSaveFailure(const std::string& path, const std::string& reason);
   std::string SnapshotText() const;
   // False for a damaged snapshot (a count or a chain cell out of range).
   static bool ParseSnapshot(const std::string& text, GameRecord& game);
@@ -220,6 +223,12 @@ class AMyGame : public AGameWnd {
   unsigned char intoPortal = 0;
   // The current press ended a demo.
   bool pressEndedDemo = false;
+  // Why the save file the start found could not be read whole and valid; empty when it read or
+  // was missing. Such a file is set aside before the first save writes over it.
+  std::string unreadSaveReason;
+  bool saveFailureShown = false;
+  // True when the latest save did not reach the disk.
+  bool lastSaveFailed = false;
 
  private:
   // Frame-step sections.

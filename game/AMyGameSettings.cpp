@@ -1,9 +1,13 @@
 // The game screen's persistent state: the rule settings of a kind and level from "main.dat", the
 // save file "Vortal.dat" (options, name, high scores, the game in progress) and the in-memory
 // snapshot of the game a demo interrupts.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -66,6 +70,9 @@ std::string ChainCellsText(const Chain& chain) {
 }
 
 int KindBoardSize(int kind) { return (kind & 1) ? 13 : 12; }
+
+// Saves that could not be read are kept beside the save file, this many at most.
+constexpr int kKeptUnreadSaves = 3;
 
 }  // namespace
 
@@ -281,6 +288,14 @@ void AMyGame::SaveOptions() {
       if (CellOnBoardOf(gameKind, i, j) && game.cells[i][j] == 0) game.cells[i][j] = movingColour;
     }
   }
+  // A finished game (or one whose end is counting down) is no game in progress: the next start
+  // begins a new one of the same kind and level. An empty board text says so.
+  const bool finished = fromSnapshot ? game.gameOver != 0 || game.endCountdown > 0 : gameOver != 0 || endCountdown > 0;
+  if (finished) {
+    game.score = 0;
+    game.chains.clear();
+    game.curTries = 0;
+  }
   game.autosave = autosave;
   game.soundOn = soundOn;
   game.paused = paused;
@@ -305,7 +320,7 @@ void AMyGame::SaveOptions() {
   std::string table;
   scoresTable.SaveToText(table);
   settings.SetString("Game.Scores.Table", table);
-  settings.SetString("Game.Field", FieldText(game.cells, game.boardSize));
+  settings.SetString("Game.Field", finished ? std::string() : FieldText(game.cells, game.boardSize));
 
   // Chain keys of an earlier, longer list would otherwise stay in the file.
   for (auto it = settings.values.begin(); it != settings.values.end();)
@@ -322,24 +337,73 @@ void AMyGame::SaveOptions() {
   // The text must end with a line feed: a last closing brace would read as a syntax error.
   std::string text = settings.SaveToString();
   if (text.empty() || text.back() != '\n') text += '\n';
+
+  const std::string path = SaveFilePath();
+  if (!unreadSaveReason.empty()) {
+    // The file the start could not read may still be worth something: it is never written over
+    // unseen. Something that is no file (a folder) stays, and the write below fails on it.
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) {
+      int error = 0;
+      const std::string aside = vortaline::SetAsideFile(path, kKeptUnreadSaves, &error);
+      if (aside.empty()) {
+        ReportSaveFailure(path, std::string("the unreadable save could not be moved aside: ") + std::strerror(error));
+        return;
+      }
+      std::fprintf(stderr, "Vortaline: the save file %s %s; it was moved to %s\n", path.c_str(),
+                   unreadSaveReason.c_str(), aside.c_str());
+    }
+    unreadSaveReason.clear();
+  }
   // A failed write leaves the old file whole; the game goes on either way.
-  vortaline::WriteEncipheredFile(SaveFilePath().c_str(), &text, vortaline::kDataFileKey,
-                                 vortaline::kDataFileKeyLength);
+  int error = 0;
+  if (vortaline::WriteEncipheredFile(path.c_str(), &text, vortaline::kDataFileKey, vortaline::kDataFileKeyLength,
+                                     &error))
+    lastSaveFailed = false;
+  else
+    ReportSaveFailure(path, std::strerror(error));
+}
+
+void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reason) {
+  lastSaveFailed = true;
+  if (!saveFailureShown && window && !window->Destroyed()) {
+    saveFailureShown = true;
+    ReportError("The game could not be saved to %s: %s", path.c_str(), reason.c_str());
+    return;
+  }
+  std::fprintf(stderr, "The game could not be saved to %s: %s\n", path.c_str(), reason.c_str());
 }
 
 void AMyGame::LoadOptions() {
-  std::string text;
-  bool read = false;
-  {
-    std::vector<unsigned char> bytes;
-    if (FILE* f = std::fopen(SaveFilePath().c_str(), "rb")) {
-      unsigned char buffer[65536];
-      size_t got;
-      while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
-      std::fclose(f);
-      read = vortaline::DecipherContainer(bytes.data(), bytes.size(), &text, vortaline::kDataFileKey,
-                                          vortaline::kDataFileKeyLength);
+  const std::string path = SaveFilePath();
+  // A kill between a save's write and its rename leaves the temporary file; it is no save.
+  vortaline::RemoveStaleTemporary(path);
+  std::vector<unsigned char> bytes;
+  int error = 0;
+  vortaline::FileRead found = vortaline::ReadWholeFile(path, bytes, vortaline::kMaxContainerSize, &error);
+  bool own = true;
+  if (found == vortaline::FileRead::Missing) {
+    // The first start with a save folder apart from the data folder: a save left in the data
+    // folder carries the player's name, scores and game over. It is only read, never moved.
+    const std::string inData = vortaline::ResolveDataPath(saveFileName);
+    if (inData != path && vortaline::ReadWholeFile(inData, bytes, vortaline::kMaxContainerSize) ==
+                              vortaline::FileRead::Read) {
+      found = vortaline::FileRead::Read;
+      own = false;
     }
+  }
+  std::string text;
+  bool read = found == vortaline::FileRead::Read &&
+              vortaline::DecipherContainer(bytes.data(), bytes.size(), &text, vortaline::kDataFileKey,
+                                           vortaline::kDataFileKeyLength);
+  unreadSaveReason.clear();
+  if (own) {
+    if (found == vortaline::FileRead::Unreadable)
+      unreadSaveReason = std::string("could not be read (") + std::strerror(error) + ")";
+    else if (found == vortaline::FileRead::TooLarge)
+      unreadSaveReason = "is too large to be a save";
+    else if (found == vortaline::FileRead::Read && !read)
+      unreadSaveReason = "is damaged or was written with another key";
   }
   saveFileMissing = !read;
   if (!read) {
@@ -394,13 +458,15 @@ void AMyGame::LoadOptions() {
   std::copy(&cells[0][0], &cells[0][0] + kGridSize * kGridSize, &grid[0][0]);
   std::copy(&movableMarks[0][0], &movableMarks[0][0] + kGridSize * kGridSize, &marks[0][0]);
   const bool sizeFits = savedSize == KindBoardSize(gameKind);
-  ReadBoardText(settings.GetString("Game.Field", ""), sizeFits ? savedSize : 0, grid, gameKind >= 2 ? marks : nullptr);
+  // An empty board text is a finished game: nothing to continue.
+  const std::string field = settings.GetString("Game.Field", "");
+  ReadBoardText(field, sizeFits ? savedSize : 0, grid, gameKind >= 2 ? marks : nullptr);
   std::vector<Chain> list;
   const bool chainsRead = ReadChainList(settings, "Game.Chains.", list);
   // The last lookup tells whether the file was complete: a save cut short before its chains
   // resets the options (kept from older saves; the name and the table that loaded stay).
   const bool incomplete = chainsRead && settings.failed;
-  bool boardSound = sizeFits && chainsRead && BoardIsSound(gameKind, grid, list);
+  bool boardSound = !field.empty() && sizeFits && chainsRead && BoardIsSound(gameKind, grid, list);
 
   if (incomplete) {
     soundOn = true;

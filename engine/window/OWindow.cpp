@@ -10,7 +10,13 @@
 namespace {
 // The window that FatalExit leaves full screen for; the program has one.
 OWindow* liveWindow = nullptr;
+
+// Every error box is also one line on stderr, for a player with no desktop to show it.
+void ShowErrorBox(platform::Platform& backend, const char* caption, const char* text) {
+  std::fprintf(stderr, "%s\n", text);
+  backend.MessageBox(caption, text);
 }
+}  // namespace
 
 OWindow::OWindow() = default;
 
@@ -38,12 +44,12 @@ bool OWindow::Create(const char* titleText, const char* /*className*/, int width
   showCommand = command;
   backend = &platform::Current();
   if (!backend->Init()) {
-    backend->MessageBox("Error", "Can't register window class");
+    ShowErrorBox(*backend, "Error", "Can't register window class");
     return false;
   }
   if (!backend->CreateWindow(titleText, clientWidth ? clientWidth : 800, clientHeight ? clientHeight : 600,
                              backgroundColour)) {
-    backend->MessageBox("Error", "Can't create window");
+    ShowErrorBox(*backend, "Error", "Can't create window");
     return false;
   }
   created = true;
@@ -243,8 +249,7 @@ void ReportError(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  std::fprintf(stderr, "%s\n", text);
-  platform::Current().MessageBox("", text);
+  ShowErrorBox(platform::Current(), "", text);
 }
 
 void ShellOpen(const char* target) {

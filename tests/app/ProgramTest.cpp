@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
@@ -106,6 +108,28 @@ TEST_F(ProgramRun, EscOnTheGameScreenEndsTheProgramAndTheGameIsSaved) {
   again.Key(0x1B, 500);
   EXPECT_EQ(VortalineMain(again), 0);
   EXPECT_TRUE(again.messageBoxes.empty());
+}
+
+TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeAndALineOnStderr) {
+  // A folder where the save should go: the save on closing cannot replace it.
+  const std::string save = saveDir + "/Vortal.dat";
+  ASSERT_EQ(mkdir(save.c_str(), 0755), 0);
+  HeadlessPlatform host;
+  host.Key(0x1B, 500);
+  host.Key(0x1B, 500);
+  host.SetIdleCloseMs(5000);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(VortalineMain(host), 2);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(save + ": Is a directory"), std::string::npos) << said;
+  EXPECT_TRUE(host.messageBoxes.empty()) << "the window is gone when the last save runs";
+  ASSERT_EQ(rmdir(save.c_str()), 0);
+
+  // The next session's save succeeds, and so does the program.
+  HeadlessPlatform again;
+  again.Key(0x1B, 500);
+  again.Key(0x1B, 500);
+  EXPECT_EQ(VortalineMain(again), 0);
 }
 
 TEST(Program, AWindowThatCannotBeMadeEndsWithAnErrorCode) {

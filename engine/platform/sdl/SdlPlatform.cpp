@@ -1,9 +1,14 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
+#include <pthread.h>
 #include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -333,10 +338,30 @@ bool SdlPlatform::ClipboardText(std::string& out) {
   return true;
 }
 
+namespace {
+
+// The game's pid while an error box is up. SDL shows the box from a forked child (or a helper it
+// starts); such a child must not outlive a game that is killed meanwhile.
+std::atomic<pid_t> boxOwner{0};
+
+void TieBoxChildToGame() {
+  const pid_t owner = boxOwner.load();
+  if (owner == 0) return;
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  // The game may have died before the line above took effect.
+  if (getppid() != owner) _exit(1);
+}
+
+}  // namespace
+
 void SdlPlatform::MessageBox(const char* caption, const char* text) {
+  static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxChildToGame) == 0;
+  (void)tied;
+  // The caller has printed the text; this is the desktop's copy of it.
   std::string utf8 = vortaline::Cp1252ToUtf8(text ? text : "");
-  std::fprintf(stderr, "%s\n", utf8.c_str());
+  boxOwner = getpid();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", utf8.c_str(), window);
+  boxOwner = 0;
 }
 
 bool SdlPlatform::OpenUrl(const char* url) {
