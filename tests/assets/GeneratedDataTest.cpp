@@ -203,6 +203,42 @@ TEST_F(GeneratedData, PlayButtonCornersMissAndItsMiddleHits) {
   }
 }
 
+int ChannelDistance(int a, int b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(((a >> shift) & 255) - ((b >> shift) & 255)));
+  return most;
+}
+
+TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
+  // A dialog is presented as a plain rectangle, so whatever its background picture leaves at a
+  // corner shows as it stands: the frame must run square into all four corners, each corner's
+  // outer rows matching the middle of the same edge at the same depth.
+  // JPEG halves the colour resolution, so a thin gold line rings differently where it turns a
+  // corner; a corner of another colour (the frame's fill, the dialog blue) differs by 120 and more.
+  constexpr int kJpegSlack = 80;
+  int dialogs = 0;
+  for (const ManifestRow& row : Manifest()) {
+    if (row.look != "dialog") continue;
+    SCOPED_TRACE(row.file);
+    ++dialogs;
+    OClip clip;
+    ASSERT_TRUE(clip.Load(row.file.c_str()));
+    const OBitmap* picture = clip.frames[0];
+    const int w = picture->Width(), h = picture->Height();
+    for (int depth = 0; depth < 4; ++depth) {
+      const int top = PixelAt(picture, w / 2, depth), bottom = PixelAt(picture, w / 2, h - 1 - depth);
+      const int corners[4][3] = {{depth, depth, top},
+                                 {w - 1 - depth, depth, top},
+                                 {depth, h - 1 - depth, bottom},
+                                 {w - 1 - depth, h - 1 - depth, bottom}};
+      for (const auto& [x, y, edge] : corners)
+        EXPECT_LE(ChannelDistance(PixelAt(picture, x, y), edge), kJpegSlack)
+            << "corner pixel " << x << "," << y << " is not the frame";
+    }
+  }
+  EXPECT_EQ(dialogs, 7);
+}
+
 // ---------------------------------------------------------------------------------------------
 // main.dat
 

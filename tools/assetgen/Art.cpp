@@ -32,7 +32,8 @@ bool DrawClip(const ManifestRow& row, clipfile::File& file, std::string& error) 
   else if (look == "dialog") file = DrawDialog(row);
   else if (look == "button") file = DrawDialogButton(row);
   else if (look == "play") file = DrawPlayButton(row);
-  else if (look == "caption") file = DrawCaption(row);
+  else if (look == "caption") file = DrawCaption(row, false);
+  else if (look == "lowcaption") file = DrawCaption(row, true);
   else if (look == "edit") file = DrawEdit();
   else if (look == "radio") file = DrawRadio();
   else if (look == "checkbox") file = DrawCheckBox();

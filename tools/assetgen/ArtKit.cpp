@@ -228,23 +228,32 @@ void DrawSwirl(cairo_t* cr, double cx, double cy, double radius, int arms, doubl
 }
 
 void DrawPanel(cairo_t* cr, double w, double h, double titleHeight) {
+  // The dialog is presented as a plain rectangle (nothing behind it shows through), so the
+  // frame is square outside and only the face inside it is rounded.
   cairo_pattern_t* fill = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(fill, 0, 0x3A52C8);
-  AddStop(fill, 1, 0x1A237A);
+  AddStop(fill, 0, 0x2A3A9E);
+  AddStop(fill, 1, 0x141B5E);
   cairo_rectangle(cr, 0, 0, w, h);
   cairo_set_source(cr, fill);
   cairo_fill(cr);
   cairo_pattern_destroy(fill);
-  DrawSwirl(cr, w * 0.85, h * 0.8, std::max(w, h) * 0.55, 5, 0.18);
+  cairo_rectangle(cr, 1, 1, w - 2, h - 2);
+  SetColour(cr, palette::kGold, 0.9);
+  cairo_set_line_width(cr, 2);
+  cairo_stroke(cr);
 
-  // The dialog blue of the window shows as the inner face.
-  RoundRect(cr, 6, 6, w - 12, h - 12, 14);
+  // The dialog blue shows as the inner face, over a faint swirl.
+  RoundRect(cr, 6, 6, w - 12, h - 12, 12);
+  cairo_save(cr);
+  cairo_clip_preserve(cr);
   cairo_pattern_t* face = cairo_pattern_create_linear(0, 0, 0, h);
-  AddStop(face, 0, Lighten(palette::kDialog, 0.12), 0.55);
-  AddStop(face, 1, Darken(palette::kDialog, 0.25), 0.35);
+  AddStop(face, 0, Mix(0x3A52C8, Lighten(palette::kDialog, 0.12), 0.55));
+  AddStop(face, 1, Mix(0x1A237A, Darken(palette::kDialog, 0.25), 0.35));
   cairo_set_source(cr, face);
   cairo_fill(cr);
   cairo_pattern_destroy(face);
+  DrawSwirl(cr, w * 0.85, h * 0.8, std::max(w, h) * 0.55, 5, 0.18);
+  cairo_restore(cr);
 
   if (titleHeight > 0) {
     RoundRect(cr, 12, 10, w - 24, titleHeight, 10);
@@ -255,14 +264,51 @@ void DrawPanel(cairo_t* cr, double w, double h, double titleHeight) {
     cairo_fill(cr);
     cairo_pattern_destroy(band);
   }
-  RoundRect(cr, 3.5, 3.5, w - 7, h - 7, 14);
-  SetColour(cr, palette::kGold, 0.9);
-  cairo_set_line_width(cr, 2.5);
+  RoundRect(cr, 5.5, 5.5, w - 11, h - 11, 12.5);
+  SetColour(cr, palette::kGold, 0.75);
+  cairo_set_line_width(cr, 1.5);
   cairo_stroke(cr);
-  RoundRect(cr, 7, 7, w - 14, h - 14, 11);
-  SetColour(cr, 0xFFFFFF, 0.25);
+  RoundRect(cr, 7.5, 7.5, w - 15, h - 15, 11);
+  SetColour(cr, 0xFFFFFF, 0.22);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+}
+
+void DrawKeyHints(cairo_t* cr, double w, double y, double h,
+                  std::initializer_list<std::pair<const char*, const char*>> hints) {
+  RoundRect(cr, 12, y, w - 24, h, 10);
+  SetColour(cr, 0x131863, 0.8);
+  cairo_fill_preserve(cr);
+  SetColour(cr, 0xFFFFFF, 0.12);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  TextLook key;
+  key.size = 11;
+  key.colour = palette::kNightDeep;
+  key.shadow = 0;
+  TextLook action;
+  action.size = 12;
+  action.bold = false;
+  action.colour = palette::kPaleCyan;
+  action.shadow = 1;
+  constexpr double kCapPad = 7, kGap = 6, kBetween = 26;
+  // Measure the whole row first so it can be centred.
+  double total = 0;
+  for (const auto& [name, what] : hints)
+    total += TextWidth(cr, name, key) + 2 * kCapPad + kGap + TextWidth(cr, what, action) + kBetween;
+  total -= kBetween;
+  double x = (w - total) / 2;
+  const double cy = y + h / 2;
+  for (const auto& [name, what] : hints) {
+    const double capWidth = TextWidth(cr, name, key) + 2 * kCapPad;
+    RoundRect(cr, x, cy - 8, capWidth, 16, 4);
+    SetColour(cr, palette::kPaleCyan, 0.85);
+    cairo_fill(cr);
+    DrawText(cr, name, x + capWidth / 2, cy, key);
+    x += capWidth + kGap;
+    DrawTextLeft(cr, what, x, cy, action);
+    x += TextWidth(cr, what, action) + kBetween;
+  }
 }
 
 void DrawPill(cairo_t* cr, double x, double y, double w, double h, Look look,

@@ -3,7 +3,9 @@
 #pragma once
 #include <cairo.h>
 
+#include <initializer_list>
 #include <string>
+#include <utility>
 
 namespace assetgen {
 
@@ -56,6 +58,10 @@ void DrawSwirl(cairo_t* cr, double cx, double cy, double radius, int arms, doubl
 
 // A framed panel in the dialog blues with a gold rim and a title band of the given height.
 void DrawPanel(cairo_t* cr, double w, double h, double titleHeight);
+// A footer band from y, h high, naming the keys that answer the dialog: each key as a keycap,
+// then what it does, the row centred across the width w.
+void DrawKeyHints(cairo_t* cr, double w, double y, double h,
+                  std::initializer_list<std::pair<const char*, const char*>> hints);
 
 // Looks of pressable things: 0 normal, 1 pressed, 2 hover.
 enum Look { kNormal = 0, kPressed = 1, kHover = 2 };

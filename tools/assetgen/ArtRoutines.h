@@ -39,7 +39,7 @@ clipfile::File DrawArrow(bool up);
 clipfile::File DrawSlider();
 clipfile::File DrawTrack();
 clipfile::File DrawEdit();
-clipfile::File DrawCaption(const ManifestRow& row);
+clipfile::File DrawCaption(const ManifestRow& row, bool low);
 clipfile::File DrawDemoSign();
 
 // Screens: intro, backdrop, the two boards, dialog backgrounds.

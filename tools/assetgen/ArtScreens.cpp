@@ -12,6 +12,11 @@ namespace assetgen {
 namespace {
 
 constexpr int kJpeg = clipfile::kJpeg;
+// How far the hexagonal board's rim reaches out from its corner cells' centres, and the gap the
+// side panels keep from it.
+constexpr double kHexRim = 28, kHexClearance = 4;
+// The centre line of the right column's buttons and score digits.
+constexpr double kMenuCentre = 736;
 
 void NightSky(cairo_t* cr, double w, double h, double cx, double cy) {
   cairo_pattern_t* sky = cairo_pattern_create_radial(cx, cy, 10, cx, cy, std::hypot(w, h) * 0.6);
@@ -32,6 +37,9 @@ void Tray(cairo_t* cr) {
   cairo_fill_preserve(cr);
   cairo_pattern_destroy(tray);
 }
+
+// The one name of the high-score table on every picture: the button, the dialog, the question.
+constexpr const char* kTableName = "Top 10";
 
 int HexOff(int i) { return i < 6 ? 6 - i : i - 6; }
 int HexStart(int i) { return i < 6 ? 6 - i : 0; }
@@ -70,6 +78,22 @@ void Inset(cairo_t* cr, double x, double y, double w, double h, int colour, doub
   SetColour(cr, 0xFFFFFF, 0.18);
   cairo_set_line_width(cr, 1);
   cairo_stroke(cr);
+}
+
+// The hexagon through the six corner cells' centres, pushed out by outset with round corners,
+// as the current path; (dx, dy) is where the board stands.
+void HexOutline(cairo_t* cr, double dx, double dy, double outset) {
+  static const double corners[6][2] = {{165, 28}, {435, 28}, {570, 256}, {435, 484}, {165, 484}, {30, 256}};
+  // Clockwise on the screen: each side's outward normal is its direction turned back a quarter.
+  auto normal = [](int side) {
+    const double* a = corners[side % 6];
+    const double* b = corners[(side + 1) % 6];
+    return std::atan2(b[1] - a[1], b[0] - a[0]) - M_PI / 2;
+  };
+  cairo_new_path(cr);
+  for (int k = 0; k < 6; ++k)
+    cairo_arc(cr, dx + corners[k][0], dy + corners[k][1], outset, normal(k + 5), normal(k));
+  cairo_close_path(cr);
 }
 
 }  // namespace
@@ -149,15 +173,32 @@ clipfile::File DrawBackdrop() {
     cairo_fill(cr);
   }
 
-  // Side columns: the game-kind boxes on the left, score and menu on the right.
+  // Side columns: the game-kind boxes on the left, score and menu on the right. They give way
+  // to the hexagonal board's tips, which reach past both square-board edges.
+  cairo_push_group(cr);
   Inset(cr, 2, 24, 104, 574, 0x0A0E30, 0.45);
-  Inset(cr, 668, 24, 130, 574, 0x0A0E30, 0.45);
-  DrawText(cr, "Score", 733, 47, Label(15));
-  Inset(cr, 677, 61, 114, 31, palette::kNightDeep, 0.9);
-  DrawText(cr, "Next", 733, 108, Label(14));
-  Inset(cr, 681, 119, 106, 30, palette::kNightDeep, 0.7);
-  DrawText(cr, "Moves", 733, 158, Label(14));
-  Inset(cr, 681, 169, 106, 30, palette::kNightDeep, 0.7);
+  Inset(cr, 670, 24, 128, 574, 0x0A0E30, 0.45);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  HexOutline(cr, kHexBoardX, kHexBoardY, kHexRim + kHexClearance);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  RoundRect(cr, 2, 24, 104, 574, 8);
+  RoundRect(cr, 670, 24, 128, 574, 8);
+  cairo_clip(cr);
+  HexOutline(cr, kHexBoardX, kHexBoardY, kHexRim + kHexClearance + 0.5);
+  SetColour(cr, 0xFFFFFF, 0.18);
+  cairo_set_line_width(cr, 1);
+  cairo_stroke(cr);
+  cairo_reset_clip(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
+  // Labels and wells centred on the score digits and the menu (x 735..736).
+  DrawText(cr, "Score", kMenuCentre, 50, Label(14));
+  Inset(cr, 678, 61, 114, 31, palette::kNightDeep, 0.9);
+  DrawText(cr, "Next", kMenuCentre, 108, Label(14));
+  Inset(cr, 683, 119, 104, 30, palette::kNightDeep, 0.7);
+  DrawText(cr, "Moves", kMenuCentre, 158, Label(14));
+  Inset(cr, 683, 169, 104, 30, palette::kNightDeep, 0.7);
 
   // Under the hexagonal board's portal holes: the same empty well, so boards without portals
   // look whole.
@@ -190,25 +231,17 @@ clipfile::File DrawSquareBoard() {
 clipfile::File DrawHexBoard() {
   Canvas canvas(600, 512);
   cairo_t* cr = canvas.Cr();
-  // The hexagon through the six corner cells, widened to take in their wells.
-  const double corners[6][2] = {{165, 28}, {435, 28}, {570, 256}, {435, 484}, {165, 484}, {30, 256}};
-  for (int k = 0; k < 6; ++k)
-    if (k == 0) cairo_move_to(cr, corners[k][0], corners[k][1]);
-    else cairo_line_to(cr, corners[k][0], corners[k][1]);
-  cairo_close_path(cr);
-  // Gold rim first, the tray inside it: the outline lies 26..28 px out from the corner cells.
-  cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
-  cairo_set_line_width(cr, 56);
+  // The hexagon through the six corner cells, widened to take in their wells: gold rim first,
+  // the tray inside it.
+  HexOutline(cr, 0, 0, kHexRim);
   SetColour(cr, Mix(palette::kGold, 0x222C7C, 0.3));
-  cairo_fill_preserve(cr);
-  cairo_stroke_preserve(cr);
-  cairo_set_line_width(cr, 52);
+  cairo_fill(cr);
+  HexOutline(cr, 0, 0, kHexRim - 2);
   cairo_pattern_t* tray = cairo_pattern_create_linear(0, 0, 0, 512);
   AddStop(tray, 0, 0x222C7C);
   AddStop(tray, 1, 0x121856);
   cairo_set_source(cr, tray);
-  cairo_fill_preserve(cr);
-  cairo_stroke(cr);
+  cairo_fill(cr);
   cairo_pattern_destroy(tray);
   for (int i = 0; i < 13; ++i)
     for (int j = HexStart(i); j < HexStart(i) + 13 - HexOff(i); ++j)
@@ -232,17 +265,23 @@ clipfile::File DrawDialog(const ManifestRow& row) {
   DrawPanel(cr, w, h, 28);
   const double cx = w / 2;
   if (which == "quit") {
+    // The buttons stand on the line y 170; the key hints fill the band below them.
     DrawText(cr, "Quit", cx, 24, Heading(21));
-    Lines(cr, {"Quit the game?"}, cx, 88, 0, 20);
+    Lines(cr, {"Quit the game?"}, cx, 86, 0, 20);
+    DrawKeyHints(cr, w, 186, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "new") {
     DrawText(cr, "New game", cx, 24, Heading(21));
-    Lines(cr, {"Start a new game?", "The current game will be lost."}, cx, 76, 28, 17);
+    Lines(cr, {"Start a new game?", "The current game will be lost."}, cx, 72, 28, 17);
+    DrawKeyHints(cr, w, 186, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "clear") {
-    DrawText(cr, "High scores", cx, 24, Heading(21));
-    Lines(cr, {"Clear the high scores", "of this game and level?"}, cx, 100, 30, 19);
+    DrawText(cr, kTableName, cx, 24, Heading(21));
+    Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 100, 30, 19);
   } else if (which == "gameover") {
+    // The score panel holds the caption (y 40) and the digits (y 70..94) only; the name
+    // caption below it draws its words low, clear of the panel.
     DrawText(cr, "Game over", cx, 23, Heading(22));
-    Inset(cr, 40, 40, w - 80, 84, palette::kNightDeep, 0.45);
+    Inset(cr, 40, 40, w - 80, 58, palette::kNightDeep, 0.45);
+    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "options") {
     DrawText(cr, "Options", cx, 24, Heading(21));
     DrawTextLeft(cr, "Level", 30, 60, Heading(16));
@@ -254,9 +293,13 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     DrawTextLeft(cr, "fast", 162, 320, Label(10));
     DrawTextLeft(cr, "Sound", 100, 341, Label(17));
     DrawTextLeft(cr, "Autosave", 100, 381, Label(17));
+    DrawKeyHints(cr, w, 478, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "top10") {
-    DrawText(cr, "Hall of fame", cx, 24, Heading(20));
-    Inset(cr, 8, 42, w - 16, 410, 0x02030C, 0.92);
+    // The table reaches down under the tenth row (its text ends near y 455); the clear and
+    // publish buttons start at y 460.
+    DrawText(cr, kTableName, cx, 24, Heading(20));
+    Inset(cr, 8, 42, w - 16, 416, 0x02030C, 0.92);
+    DrawKeyHints(cr, w, 520, 30, {{"Enter", "OK"}, {"Esc", "Close"}});
     for (int i = 0; i < 10; ++i) {
       TextLook rank = Label(13);
       rank.colour = Mix(palette::kGold, palette::kPaleCyan, i / 10.0);

@@ -2,6 +2,7 @@
 // boxes, radios, check boxes, the scroll bar, the name field, captions and the demo sign.
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -166,7 +167,15 @@ void KindMotif(cairo_t* cr, int kind, bool hex, double dim) {
 
 clipfile::File DrawMenuButton(const ManifestRow& row) {
   return ThreeLooks(row.width, row.height, [&](cairo_t* cr, Look look) {
-    DrawPill(cr, 4, 5, row.width - 8, row.height - 10, look, row.arg, 15);
+    // The picture's width sets the pill's centre: the menu's left edges are fixed, so the
+    // widths line every button up on one centre line.
+    // One label size for the whole menu, chosen so the narrowest pill ("Options") still
+    // keeps a margin inside its rim; a longer label would shrink to fit.
+    TextLook probe;
+    probe.size = 13;
+    const double room = row.width - 4 - 12;
+    const double size = std::min(13.0, 13.0 * room / TextWidth(cr, row.arg, probe));
+    DrawPill(cr, 2, 5, row.width - 4, row.height - 10, look, row.arg, size);
   });
 }
 
@@ -211,7 +220,6 @@ clipfile::File DrawLogo(const ManifestRow& row) {
       SetColour(cr, palette::kPaleCyan, 0.14);
       cairo_fill(cr);
     }
-    DrawSphere(cr, 14, 17 + lift, 10, 5, look == kHover ? 0.4 : 0);
     TextLook text;
     text.family = "Liberation Serif";
     text.italic = true;
@@ -219,28 +227,33 @@ clipfile::File DrawLogo(const ManifestRow& row) {
     text.colour = look == kPressed ? Darken(palette::kGold, 0.2) : look == kHover ? 0xFFF27A : palette::kGold;
     text.outline = 0.7;
     text.outlineColour = 0x141040;
-    DrawTextLeft(cr, row.arg, 28, 16 + lift, text);
+    // Ball and word centred together, on the menu buttons' centre line.
+    constexpr double kBall = 10, kGap = 4;
+    const double left = (row.width - (2 * kBall + kGap + TextWidth(cr, row.arg, text))) / 2;
+    DrawSphere(cr, left + kBall, 17 + lift, kBall, 5, look == kHover ? 0.4 : 0);
+    DrawTextLeft(cr, row.arg, left + 2 * kBall + kGap, 16 + lift, text);
   });
 }
 
 clipfile::File DrawTab(const std::string& icon) {
-  return ThreeLooks(36, 42, [&](cairo_t* cr, Look look) {
+  return ThreeLooks(36, 40, [&](cairo_t* cr, Look look) {
     // A tab hanging from the title strip; only its lower part is clickable, so the icon sits there.
+    // It ends at window row 38, above the score label.
     const bool danger = icon == "close";
     const int top = look == kHover ? (danger ? 0xE0505A : 0x6F8CFF) : look == kPressed ? 0x1B2480 : 0x3A52C8;
     const int bottom = look == kHover ? (danger ? 0x8A1C2A : 0x2F3FB8) : look == kPressed ? 0x10165A : 0x18207A;
-    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 40);
+    cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 38);
     AddStop(body, 0, top);
     AddStop(body, 1, bottom);
-    RoundRect(cr, 2, -12, 32, 52, 9);
+    RoundRect(cr, 2, -12, 32, 50, 9);
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
-    RoundRect(cr, 2.75, -12, 30.5, 51.25, 8.5);
+    RoundRect(cr, 2.75, -12, 30.5, 49.25, 8.5);
     SetColour(cr, palette::kGold, look == kHover ? 0.95 : 0.55);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    TabIcon(cr, icon, 18, 29 + (look == kPressed ? 1 : 0), look == kHover ? 0xFFFFFF : palette::kPaleCyan);
+    TabIcon(cr, icon, 18, 28 + (look == kPressed ? 1 : 0), look == kHover ? 0xFFFFFF : palette::kPaleCyan);
   });
 }
 
@@ -428,16 +441,20 @@ clipfile::File DrawEdit() {
   return Single(canvas.Take(kAlpha));
 }
 
-clipfile::File DrawCaption(const ManifestRow& row) {
+clipfile::File DrawCaption(const ManifestRow& row, bool low) {
+  // A low caption keeps its words in its bottom 24 rows: the name caption stands right under
+  // the score panel and would crowd it otherwise.
+  constexpr int kLowBand = 24;
   Canvas canvas(row.width, row.height);
   TextLook text;
   text.family = "Liberation Serif";
   text.italic = true;
-  text.size = row.height - 5;
+  text.size = (low ? kLowBand : row.height) - 5;
   text.colour = palette::kGold;
   text.outline = 1;
   text.outlineColour = 0x141040;
-  DrawText(canvas.Cr(), row.arg, row.width / 2.0, row.height / 2.0, text);
+  const double cy = low ? row.height - kLowBand / 2.0 : row.height / 2.0;
+  DrawText(canvas.Cr(), row.arg, row.width / 2.0, cy, text);
   return Single(canvas.Take(kAlpha));
 }
 

@@ -12,6 +12,9 @@ namespace assetgen {
 namespace {
 
 constexpr int kSheetWidth = 2000;
+// What a dialog's bottom and right 5 pixels show in the game: its drop shadow over the screen
+// below, here a plain dark stand-in.
+constexpr int kUnderDialog = 0x0A0E30;
 
 // A picture as a cairo surface: alpha inverted back, colour-keyed pixels cleared.
 cairo_surface_t* ToSurface(const clipfile::Picture& picture, int colourKey) {
@@ -194,7 +197,7 @@ clipfile::Picture HexChains(const ClipMap& clips) {
 }
 
 clipfile::Picture OptionsDialog(const ClipMap& clips) {
-  Scene scene(clips, 378, 528, 0x607DFF);
+  Scene scene(clips, 378, 528, kUnderDialog);
   scene.Place("clp/bg_options.clp", 0, 0, 0, 0);
   const int radioY[3] = {78, 130, 180};
   for (int k = 0; k < 3; ++k) scene.Place("clp/radiobutton.clp", k == 1 ? 1 : k == 2 ? 4 : 0, 0, 70, radioY[k]);
@@ -207,7 +210,7 @@ clipfile::Picture OptionsDialog(const ClipMap& clips) {
 }
 
 clipfile::Picture GameOverDialog(const ClipMap& clips) {
-  Scene scene(clips, 438, 268, 0x607DFF);
+  Scene scene(clips, 438, 268, kUnderDialog);
   scene.Place("clp/bg_gameover.clp", 0, 0, 0, 0);
   scene.Place("clp/your_score.clp", 0, 0, (438 - 170) / 2, 40);
   const char* score = "0012500";
@@ -227,7 +230,7 @@ clipfile::Picture GameOverDialog(const ClipMap& clips) {
 }
 
 clipfile::Picture HelpScreen(const ClipMap& clips) {
-  Scene scene(clips, 678, 498, 0x607DFF);
+  Scene scene(clips, 678, 498, kUnderDialog);
   scene.Place("clp/bg_help.clp", 0, 0, 0, 0);
   scene.Place("clp/but_up.clp", 0, 0, 637, 50);
   scene.Place("clp/slider_bar.clp", 0, 0, 637, 72);
@@ -247,7 +250,7 @@ clipfile::Picture HelpScreen(const ClipMap& clips) {
 }
 
 clipfile::Picture HighScores(const ClipMap& clips) {
-  Scene scene(clips, 458, 567, 0x607DFF);
+  Scene scene(clips, 458, 567, kUnderDialog);
   scene.Place("clp/bg_top10.clp", 0, 0, 0, 0);
   TextLook title;
   title.family = "Liberation Serif";
@@ -260,19 +263,25 @@ clipfile::Picture HighScores(const ClipMap& clips) {
   row.size = 16;
   row.colour = 0xC1F6FF;
   row.shadow = 2;
-  scene.Text("Alice", 45, 91, row);
-  scene.Text("1250", 360, 93, row);
+  // A full table: the tenth row must sit inside the table, clear of the buttons.
+  const char* names[10] = {"Alice", "Bob the Builder", "Carmen", "Dmitri", "Eve",
+                           "Fatima Al-Sayed", "Gus", "Hiroko", "Ivan", "Jo"};
+  for (int i = 0; i < 10; ++i) {
+    scene.Text(names[i], 45, 91 + 39 * i, row);
+    scene.Text(std::to_string(1350 - 135 * i), 360, 93 + 39 * i, row);
+  }
   scene.Place("clp/but_clear.clp", 0, 0, 20, 460);
   scene.Place("clp/but_publish.clp", 0, 0, 458 - 110 - 20, 460);
   scene.Place("clp/but_ok.clp", 0, 0, (458 - 110) / 2, 470);
   return scene.Take();
 }
 
-clipfile::Picture QuitDialog(const ClipMap& clips) {
-  Scene scene(clips, 378, 237, 0x607DFF);
-  scene.Place("clp/bg_quit.clp", 0, 0, 0, 0);
-  scene.Place("clp/but_ok.clp", 0, 0, 60, 130);
-  scene.Place("clp/but_cancel.clp", 0, 0, 378 - 110 - 60, 130);
+// A confirmation: its background at (0, 0), OK and Cancel standing on the line y.
+clipfile::Picture Confirmation(const ClipMap& clips, const char* background, int w, int h, int y) {
+  Scene scene(clips, w, h, kUnderDialog);
+  scene.Place(background, 0, 0, 0, 0);
+  scene.Place("clp/but_ok.clp", 0, 0, 60, y - 40);
+  scene.Place("clp/but_cancel.clp", 0, 0, w - 110 - 60, y - 40);
   return scene.Take();
 }
 
@@ -308,7 +317,9 @@ std::vector<std::pair<std::string, clipfile::File>> Scenes(
   add("game over", GameOverDialog(map));
   add("help", HelpScreen(map));
   add("high scores", HighScores(map));
-  add("quit", QuitDialog(map));
+  add("quit", Confirmation(map, "clp/bg_quit.clp", 378, 237, 170));
+  add("new game", Confirmation(map, "clp/bg_new.clp", 378, 237, 170));
+  add("clear the table", Confirmation(map, "clp/bg_clear.clp", 458, 257, 230));
   return scenes;
 }
 
