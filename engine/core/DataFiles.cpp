@@ -76,8 +76,15 @@ void InitDataDirectory(const char* argv0) {
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   std::string self = n > 0 ? std::string(exe, static_cast<size_t>(n)) : (argv0 ? argv0 : "");
   size_t slash = self.rfind('/');
-  std::string beside = slash == std::string::npos ? "data" : self.substr(0, slash) + "/data";
-  dataDirectory = IsDirectory(beside) ? beside : ".";
+  const std::string folder = slash == std::string::npos ? "." : self.substr(0, slash);
+  // The build tree keeps the data in "data" beside the program; an installed program
+  // (<prefix>/bin) finds it in <prefix>/share/vortaline.
+  dataDirectory = ".";
+  for (const char* place : {"/data", "/../share/vortaline"})
+    if (IsFile(folder + place + "/clp/intro.clp")) {
+      dataDirectory = folder + place;
+      break;
+    }
 }
 
 void SetDataDirectory(const std::string& dir) { dataDirectory = dir.empty() ? "." : dir; }

@@ -9,7 +9,8 @@
 namespace vortaline {
 
 // Chooses the data directory: the working directory when it holds "clp/intro.clp", else the
-// VORTALINE_DATA environment directory, else "data" beside the executable (argv0 may be null).
+// VORTALINE_DATA environment directory, else "data" beside the executable, else the installed
+// "../share/vortaline" beside it (argv0 may be null).
 void InitDataDirectory(const char* argv0);
 // Sets the data directory outright (tests).
 void SetDataDirectory(const std::string& dir);

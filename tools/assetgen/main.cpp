@@ -1,6 +1,6 @@
 // assetgen: draws, synthesises and writes every data file of the game from the sources in
 // assets/ (the clip manifest, the settings, the help text).
-//   assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png]
+//   assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR]
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -20,6 +20,7 @@
 #include "engine/crypto/Keys.h"
 #include "tools/assetgen/Art.h"
 #include "tools/assetgen/ContactSheet.h"
+#include "tools/assetgen/Icon.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Sounds.h"
 #include "tools/assetgen/TextData.h"
@@ -64,15 +65,26 @@ bool MakeDirectories(const std::string& path) {
 
 int main(int argc, char** argv) {
   LibraryCaches caches;
-  std::string assets = VORTALINE_ASSETS_DIR, out, sheet;
+  std::string assets = VORTALINE_ASSETS_DIR, out, sheet, icons;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--assets") && hasValue) assets = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && hasValue) out = argv[++i];
     else if (!std::strcmp(argv[i], "--contact-sheet") && hasValue) sheet = argv[++i];
-    else return Fail(std::string("usage: assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png]"));
+    else if (!std::strcmp(argv[i], "--icons") && hasValue) icons = argv[++i];
+    else return Fail("usage: assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR]");
   }
-  if (out.empty() && sheet.empty()) return Fail("nothing to do: give --out or --contact-sheet");
+  if (out.empty() && sheet.empty() && icons.empty())
+    return Fail("nothing to do: give --out, --contact-sheet or --icons");
+
+  // The icon theme's layout: DIR/hicolor/NxN/apps/vortaline.png.
+  for (int size : assetgen::kIconSizes) {
+    if (icons.empty()) break;
+    const std::string folder = icons + "/hicolor/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    if (!MakeDirectories(folder)) return Fail("cannot create " + folder);
+    if (!assetgen::WriteIcon(size, folder + "/vortaline.png")) return Fail("cannot write the icon in " + folder);
+  }
+  if (out.empty() && sheet.empty()) return 0;
 
   std::vector<assetgen::ManifestRow> rows;
   std::string error;
