@@ -22,6 +22,12 @@ constexpr int kMaxPictures = 1000;
 // size field can never make an allocation fail or a product overflow.
 constexpr int kMaxSide = 8192;
 constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+// The largest clip of the program is one 800 x 600 picture in a file under half a megabyte. A
+// file may hold far more than that, but not more than one picture of the largest size in all,
+// nor more bytes than such a picture and its alpha map raw: anything beyond is damage, refused
+// before it is read or deciphered.
+constexpr int64_t kMaxFileBytes = int64_t(16) << 20;
+constexpr int64_t kMaxFilePixels = kMaxPixels;
 
 // Reads little-endian fields from an open file and remembers how many bytes are left, so that
 // no length taken from the file is trusted beyond what the file holds.
@@ -30,10 +36,12 @@ class FileReader {
   explicit FileReader(FILE* f) : file(f) {
     if (std::fseek(file, 0, SEEK_END) == 0) {
       long size = std::ftell(file);
-      if (size > 0) remaining = size;
+      if (size > 0) remaining = this->size = size;
     }
     std::fseek(file, 0, SEEK_SET);
   }
+  // The file's whole length, as it was when opened.
+  int64_t Size() const { return size; }
   ~FileReader() { std::fclose(file); }
   FileReader(const FileReader&) = delete;
   FileReader& operator=(const FileReader&) = delete;
@@ -56,6 +64,7 @@ class FileReader {
  private:
   FILE* file;
   int64_t remaining = 0;
+  int64_t size = 0;
 };
 
 bool IsJpegType(int type) { return type == 10 || type == 26; }
@@ -353,6 +362,7 @@ bool OClip::Load(const char* fileName) {
   FILE* f = fileName ? vortaline::OpenDataFile(fileName, "rb") : nullptr;
   if (!f) return false;
   FileReader in(f);
+  if (in.Size() > kMaxFileBytes) return false;
 
   char signature[12];
   int32_t pictureCount = 0, sequenceTotal = 0, atlasSize = 0, reserved = 0;
@@ -393,12 +403,15 @@ bool OClip::Load(const char* fileName) {
     }
   } guard{this, section};
 
+  int64_t filePixels = 0;
   for (int i = 0; i < pictureCount; ++i) {
     int32_t pictureWidth = 0, pictureHeight = 0, type = 0;
     if (!in.Int(pictureWidth) || !in.Int(pictureHeight) || !in.Int(type)) return false;
     if (pictureWidth < 1 || pictureHeight < 1 || pictureWidth > kMaxSide || pictureHeight > kMaxSide ||
         int64_t(pictureWidth) * pictureHeight > kMaxPixels)
       return false;
+    filePixels += int64_t(pictureWidth) * pictureHeight;
+    if (filePixels > kMaxFilePixels) return false;
     if (!IsJpegType(type) && int64_t(pictureWidth) * pictureHeight * 3 > in.Remaining()) return false;
     if (section && (section->nextX + int64_t(pictureWidth) > section->width || pictureHeight > section->height))
       return false;
@@ -406,6 +419,9 @@ bool OClip::Load(const char* fileName) {
     if (picture->failed || !picture->Pixels()) return false;
     if (IsJpegType(type)) {
       if (!ReadJpegPicture(in, picture.get())) return false;
+      // A JPEG of another size than its header's counts at the size it came out.
+      filePixels += int64_t(picture->Width()) * picture->Height() - int64_t(pictureWidth) * pictureHeight;
+      if (filePixels > kMaxFilePixels) return false;
     } else if (!ReadRawPixels(in, picture.get(), pictureWidth, pictureHeight)) {
       return false;
     }

@@ -313,6 +313,8 @@ const Damage kDamages[] = {
     {"AtlasTooLow", [](std::vector<uint8_t>& b) { PutInt(b, 20, int32_t((100u << 16) | 2u)); }},
     {"AtlasHuge", [](std::vector<uint8_t>& b) { PutInt(b, 20, int32_t(0xFFFFFFFFu)); }},
     {"JpegAlphaOfAnotherSize", [](std::vector<uint8_t>& b) { b = JpegPictureBytes(6, 6, 4, 4, 26); }},
+    // Larger than any clip file could need, though whole: refused before it is read.
+    {"LargerThanAnyClipFile", [](std::vector<uint8_t>& b) { b.resize((size_t(16) << 20) + 1, 0); }},
     {"JpegNotAJpeg", [](std::vector<uint8_t>& b) {
        clipfile::File file;
        clipfile::Picture picture = fixtures::FlatPicture(4, 4, 10, 0);
@@ -374,6 +376,32 @@ TEST_F(ClipFileTest, RandomDamageNeverReadsOrWritesOutOfBounds) {
     clip.SetFrame(0, 1);
     clip.Update(100);
   }
+}
+
+// One file holds at most the pixels of one picture of the largest size, counted as the pictures
+// come out: a small JPEG stream that decodes to that size leaves no room for another picture.
+TEST_F(ClipFileTest, PicturesBeyondOneLargestPictureAreRefused) {
+  clipfile::File file;
+  clipfile::Picture large = fixtures::FlatPicture(4096, 4096, 10, 0x303030);
+  large.jpegData = clipfile::EncodeJpeg(4096, 4096, large.bgr, 50);
+  large.width = large.height = 16;
+  large.bgr.clear();
+  file.pictures = {large};
+  WriteBytes(dir.File("one.clp"), clipfile::Encode(file));
+  OClip one;
+  ASSERT_TRUE(one.Load(dir.File("one.clp").c_str()));
+  EXPECT_EQ(one.frames[0]->Width(), 4096);
+
+  file.pictures.push_back(fixtures::FlatPicture(1, 1, 0, 0x101010));
+  WriteBytes(dir.File("two.clp"), clipfile::Encode(file));
+  OClip two;
+  EXPECT_FALSE(two.Load(dir.File("two.clp").c_str()));
+  // Counted by the headers too, before anything is decoded.
+  file.pictures = {fixtures::FlatPicture(1, 1, 0, 0x101010), large};
+  file.pictures[1].width = file.pictures[1].height = 4096;
+  WriteBytes(dir.File("three.clp"), clipfile::Encode(file));
+  OClip three;
+  EXPECT_FALSE(three.Load(dir.File("three.clp").c_str()));
 }
 
 TEST_F(ClipFileTest, JpegOfAnotherSizeTakesItsOwnSize) {
