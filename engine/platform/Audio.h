@@ -2,6 +2,7 @@
 // Two backends: sdl/SdlAudio for the real program, headless/HeadlessAudio for tests.
 #pragma once
 #include <cstddef>
+#include <memory>
 
 namespace platform {
 
@@ -9,22 +10,38 @@ class Audio {
  public:
   virtual ~Audio() = default;
 
-  // Starts a RIFF/WAVE image asynchronously and returns at once. The backend keeps its own copy,
-  // so the caller may free its image straight away. interrupt: whatever sounds stops and this one
-  // starts from its beginning (the same sound too). Otherwise the request is dropped while a sound
-  // is audible. An image that is not a playable WAV is ignored: nothing starts, nothing stops.
-  virtual void PlayWave(int id, const unsigned char* image, size_t size, bool interrupt) = 0;
+  // A sound in the backend's own form: decoded and converted once, started any number of times.
+  class Sound {
+   public:
+    virtual ~Sound() = default;
+  };
+
+  // Decodes and converts a RIFF/WAVE image once, into the backend's own copy (the caller may free
+  // its image straight away). Null when the image is not one ReadWaveImage (WaveImage.h) takes as
+  // sane, or the backend cannot play it.
+  virtual std::shared_ptr<const Sound> Prepare(const unsigned char* image, size_t size) = 0;
+  // Starts a prepared sound asynchronously and returns at once. interrupt: whatever sounds stops
+  // and this one starts from its beginning (the same sound too). Otherwise the request is dropped
+  // while a sound is audible. A null sound, or one another backend prepared, is ignored: nothing
+  // starts, nothing stops.
+  virtual void Play(int id, const std::shared_ptr<const Sound>& sound, bool interrupt) = 0;
   // Silences whatever sounds.
   virtual void StopAll() = 0;
   // True while a sound is audible.
   virtual bool IsPlaying() = 0;
+
+  // Prepare, then Play: for a sound played once.
+  void PlayWave(int id, const unsigned char* image, size_t size, bool interrupt) {
+    Play(id, Prepare(image, size), interrupt);
+  }
 };
 
 namespace detail {
 // Stands in while no backend is set (before start-up, after shut-down): plays nothing.
 class SilentAudio final : public Audio {
  public:
-  void PlayWave(int, const unsigned char*, size_t, bool) override {}
+  std::shared_ptr<const Sound> Prepare(const unsigned char*, size_t) override { return nullptr; }
+  void Play(int, const std::shared_ptr<const Sound>&, bool) override {}
   void StopAll() override {}
   bool IsPlaying() override { return false; }
 };

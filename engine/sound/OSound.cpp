@@ -4,11 +4,23 @@
 
 #include "engine/core/DataFiles.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/WaveImage.h"
 
 OSound soundBank;
 
 namespace {
 constexpr int interfaceSoundCount = 7;
+// The interface sounds are short clicks and jingles of a few dozen kilobytes.
+constexpr size_t kMaxSoundFileBytes = 1u << 20;
+
+// A sound that is no sane WAV stays without one and plays nothing.
+void Prepare(OSound::WavInfoStruct& entry, platform::Audio& audio) {
+  platform::WaveImage wave;
+  entry.prepared = platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave)
+                       ? audio.Prepare(entry.data.data(), entry.data.size())
+                       : nullptr;
+  entry.preparedBy = &audio;
+}
 }  // namespace
 
 OSound::OSound() : volumeOut(platform::Mixer::WaveOut) { savedVolume = volumeOut.GetVolume(); }
@@ -27,19 +39,22 @@ bool OSound::Load(int id, const char* path) {
   Unload(id);
   if (!path) return false;
   std::vector<unsigned char> bytes;
-  if (!vortaline::ReadDataFile(path, bytes)) return false;
+  if (!vortaline::ReadDataFile(path, bytes, kMaxSoundFileBytes)) return false;
   WavInfoStruct& entry = sounds[id];
   entry.fileName = path;
   entry.data.swap(bytes);
+  Prepare(entry, platform::CurrentAudio());
   return true;
 }
 
 void OSound::Play(int id, bool interrupt) {
   auto found = sounds.find(id);
   if (found == sounds.end() || !enabled) return;
-  const std::vector<unsigned char>& image = found->second.data;
-  // The backend copies the image, so unloading it later never pulls memory from under a sound.
-  platform::CurrentAudio().PlayWave(id, image.data(), image.size(), interrupt);
+  platform::Audio& audio = platform::CurrentAudio();
+  WavInfoStruct& entry = found->second;
+  if (entry.preparedBy != &audio) Prepare(entry, audio);
+  // The backend holds its own copy, so unloading later never pulls memory from under a sound.
+  audio.Play(id, entry.prepared, interrupt);
 }
 
 void OSound::Unload(int id) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/platform/Audio.h"
 #include "engine/platform/Mixer.h"
 #include "engine/sound/OVolumeOut.h"
 
@@ -16,6 +17,10 @@ class OSound {
   struct WavInfoStruct {
     std::string fileName;             // the path it was loaded from
     std::vector<unsigned char> data;  // the whole file as read
+    // The sound as the backend plays it, converted once when loaded (again only when another
+    // backend takes over); null for an image that is not a sane WAV, which plays nothing.
+    std::shared_ptr<const platform::Audio::Sound> prepared;
+    const platform::Audio* preparedBy = nullptr;
   };
 
   // Watches the default card's wave output and remembers its volume.
@@ -28,7 +33,8 @@ class OSound {
   OSound(const OSound&) = delete;
   OSound& operator=(const OSound&) = delete;
 
-  // Replaces the sound of id by the whole data file at path; false (id silent) when unreadable.
+  // Replaces the sound of id by the whole data file at path; false (id silent) when unreadable or
+  // larger than any sound of ours could be.
   bool Load(int id, const char* path);
   // Plays the sound of id: interrupt stops the current sound, otherwise it is dropped while one
   // is audible. Nothing for an unknown id or while disabled.

@@ -39,6 +39,8 @@ struct DurationCase {
   uint32_t ms;
 };
 
+void PrintTo(const DurationCase& c, std::ostream* os) { *os << c.name; }
+
 class WaveDurationTest : public ::testing::TestWithParam<DurationCase> {};
 
 TEST_P(WaveDurationTest, JudgesImage) {
@@ -61,10 +63,22 @@ INSTANTIATE_TEST_SUITE_P(
         DurationCase{"HeaderOnly", [] { Image w = MakeWav(100); w.resize(20); return w; }, false, 0},
         DurationCase{"NotRiff", [] { Image w = MakeWav(100); w[0] = 'X'; return w; }, false, 0},
         DurationCase{"NoSamples", [] { return MakeWav(0); }, false, 0},
-        // A cut-off file plays the whole frames it still has.
-        DurationCase{"DataCutShort", [] { Image w = MakeWav(100); w.resize(44 + 400); return w; }, true, 50},
+        // Data longer than the file: a cut-off or damaged file plays nothing.
+        DurationCase{"DataCutShort", [] { Image w = MakeWav(100); w.resize(44 + 400); return w; }, false, 0},
         DurationCase{"DataLengthBeyondFile", [] { Image w = MakeWav(100); SetLe32(w, 40, 0xFFFFFFF0u); return w; },
-                     true, 100},
+                     false, 0},
+        DurationCase{"DataOfAHalfFrame", [] { Image w = MakeWav(100, 8000, 2, 16); w.resize(44 + 401); SetLe32(w, 40, 401); return w; },
+                     true, 13},
+        // The sane ranges: 4,000 to 192,000 Hz, 1 or 2 channels, 8 or 16 bits.
+        DurationCase{"OneHertz", [] { Image w = MakeWav(100); SetLe32(w, 24, 1); return w; }, false, 0},
+        DurationCase{"JustBelowTheLowestRate", [] { return MakeWav(100, 3999); }, false, 0},
+        DurationCase{"TheLowestRate", [] { return MakeWav(100, 4000); }, true, 100},
+        DurationCase{"TheHighestRate", [] { return MakeWav(10, 192000, 2, 16); }, true, 10},
+        DurationCase{"JustAboveTheHighestRate", [] { return MakeWav(10, 192001); }, false, 0},
+        DurationCase{"ThreeChannels", [] { return MakeWav(100, 8000, 3, 8); }, false, 0},
+        DurationCase{"TwentyFourBits", [] { return MakeWav(100, 8000, 1, 24); }, false, 0},
+        DurationCase{"FloatSamples", [] { Image w = MakeWav(100, 8000, 1, 32); w[20] = 3; return w; }, false, 0},
+        DurationCase{"BlockAlignOfAnotherFormat", [] { Image w = MakeWav(100); w[32] = 2; return w; }, false, 0},
         DurationCase{"ChunkLengthBeyondFile", [] { return WithChunkBeforeFormat(0xFFFFFFF0u, 4); }, false, 0},
         DurationCase{"OddChunkPadded", [] { return WithChunkBeforeFormat(3, 4); }, true, 100},
         DurationCase{"UnsupportedBits", [] { Image w = MakeWav(100); w[34] = 12; return w; }, false, 0},

@@ -73,10 +73,16 @@ TEST_F(SdlAudioTest, DamagedImagesAreIgnoredAndStopNothing) {
   audio.PlayWave(2, nullptr, 0, true);
   audio.PlayWave(2, cut.data(), cut.size(), true);
   audio.PlayWave(2, junk.data(), junk.size(), true);
+  // A data length beyond the file, or a rate no sound has, is no sound either.
+  std::vector<unsigned char> oneHertz = MakeWav(100);
+  oneHertz[24] = 1;
+  oneHertz[25] = oneHertz[26] = oneHertz[27] = 0;
+  audio.PlayWave(3, bogusLength.data(), bogusLength.size(), true);
+  audio.PlayWave(3, oneHertz.data(), oneHertz.size(), true);
+  EXPECT_EQ(audio.Prepare(bogusLength.data(), bogusLength.size()), nullptr);
+  EXPECT_EQ(audio.Prepare(oneHertz.data(), oneHertz.size()), nullptr);
   Sleep(300);
   EXPECT_TRUE(audio.IsPlaying());
-  // A data length beyond the file plays what is there, without reading past it.
-  audio.PlayWave(3, bogusLength.data(), bogusLength.size(), true);
   EXPECT_TRUE(WaitForSilence(audio, 2500));
 }
 

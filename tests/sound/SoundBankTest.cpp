@@ -134,6 +134,51 @@ TEST_F(SoundBankTest, DamagedOrEmptyImagesAreIgnoredWithoutStoppingTheCurrentSou
   EXPECT_EQ(audio.stopCount, 0);
 }
 
+TEST_F(SoundBankTest, EachSoundIsConvertedOnceWhenLoadedNotOnEveryPlay) {
+  OSound bank(nullptr);
+  LoadAll(bank);
+  EXPECT_EQ(audio.prepareCount, 7);
+  for (int round = 0; round < 5; ++round)
+    for (int id = 0; id < 7; ++id) bank.Play(id, true);
+  EXPECT_EQ(audio.prepareCount, 7);
+  EXPECT_EQ(audio.StartedIds().size(), 35u);
+
+  // Another backend taking over converts each sound once more, on its first play.
+  HeadlessAudio other;
+  platform::SetCurrentAudio(&other);
+  bank.Play(3, true);
+  bank.Play(3, true);
+  EXPECT_EQ(other.prepareCount, 1);
+  EXPECT_EQ(other.StartedIds(), (std::vector<int>{3, 3}));
+  platform::SetCurrentAudio(&audio);
+}
+
+TEST_F(SoundBankTest, InsaneHeadersAndHugeFilesPlayNothing) {
+  OSound bank(nullptr);
+  LoadAll(bank);
+  // A click that claims one frame a second: converted to the device it would take minutes of
+  // samples; it is no sound at all.
+  std::vector<unsigned char> oneHertz = MakeWav(270);
+  ASSERT_EQ(oneHertz.size(), 2204u);
+  oneHertz[24] = 1;
+  oneHertz[25] = oneHertz[26] = oneHertz[27] = 0;
+  WriteSound(0, oneHertz);
+  EXPECT_TRUE(bank.Load(0, "wav/i0.wav"));
+  EXPECT_EQ(bank.sounds.at(0).prepared, nullptr);
+  // Far larger than any interface sound: refused before it is read whole.
+  WriteSound(5, MakeWav(140000, 8000));
+  EXPECT_FALSE(bank.Load(5, "wav/i5.wav"));
+  EXPECT_EQ(bank.sounds.count(5), 0u);
+
+  const int prepared = audio.prepareCount;
+  bank.Play(1, true);
+  bank.Play(0, true);
+  bank.Play(5, true);
+  EXPECT_EQ(audio.StartedIds(), (std::vector<int>{1}));
+  EXPECT_EQ(audio.playingId, 1) << "an image that plays nothing stops nothing";
+  EXPECT_EQ(audio.prepareCount, prepared);
+}
+
 TEST_F(SoundBankTest, MissingFileLeavesItsIdSilentEvenOverAnEarlierSound) {
   OSound bank(nullptr);
   WriteSound(2, MakeWav(100));

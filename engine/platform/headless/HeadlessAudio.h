@@ -41,12 +41,15 @@ class HeadlessAudio final : public Audio {
   // Ids of the plays that started, in order.
   std::vector<int> StartedIds() const;
 
-  // Length in milliseconds (rounded up) of a PCM or float RIFF/WAVE image, decoded up to its last
-  // whole sample frame; false when the image is not one this backend accepts.
+  // Length in milliseconds (rounded up) of a sane WAV image (ReadWaveImage), up to its last whole
+  // sample frame; false when the image is not one that plays.
   static bool WaveDuration(const unsigned char* image, size_t size, uint32_t& ms);
+  // Images prepared so far: a sound is converted once, not on every play.
+  int prepareCount = 0;
 
   // Audio.
-  void PlayWave(int id, const unsigned char* image, size_t size, bool interrupt) override;
+  std::shared_ptr<const Sound> Prepare(const unsigned char* image, size_t size) override;
+  void Play(int id, const std::shared_ptr<const Sound>& sound, bool interrupt) override;
   void StopAll() override;
   bool IsPlaying() override;
 

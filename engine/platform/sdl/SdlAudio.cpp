@@ -6,80 +6,64 @@
 #include <cstring>
 #include <vector>
 
+#include "engine/platform/WaveImage.h"
+
 namespace platform {
+
+namespace {
+
+// This backend's form of a sound: samples in the device's own format.
+class SdlSound final : public Audio::Sound {
+ public:
+  std::vector<Uint8> samples;
+};
+
+}  // namespace
 
 struct SdlAudio::Device {
   SDL_AudioDeviceID id = 0;
   bool subsystemStarted = false;
   SDL_AudioSpec have{};
   // The voice, touched by the device thread: only under the device lock.
-  std::vector<Uint8> samples;
+  std::shared_ptr<const SdlSound> voice;
   size_t position = 0;
 };
 
 namespace {
-
-struct WavFree {
-  void operator()(Uint8* buffer) const { SDL_FreeWAV(buffer); }
-};
 
 // Runs on SDL's audio thread with the device lock held.
 void Fill(void* userdata, Uint8* stream, int length) {
   auto* device = static_cast<SdlAudio::Device*>(userdata);
   size_t wanted = length > 0 ? static_cast<size_t>(length) : 0;
   size_t copied = 0;
-  if (device->position < device->samples.size()) {
-    copied = device->samples.size() - device->position;
+  const std::vector<Uint8>* samples = device->voice ? &device->voice->samples : nullptr;
+  if (samples && device->position < samples->size()) {
+    copied = samples->size() - device->position;
     if (copied > wanted) copied = wanted;
-    std::memcpy(stream, device->samples.data() + device->position, copied);
+    std::memcpy(stream, samples->data() + device->position, copied);
     device->position += copied;
   }
   if (copied < wanted) std::memset(stream + copied, device->have.silence, wanted - copied);
 }
 
-// SDL allocates a chunk's declared length before reading it, so a damaged length would cost
-// gigabytes: every length is cut to what the image holds. SDL then plays the whole frames there.
-void CutChunkLengths(std::vector<Uint8>& image) {
-  if (image.size() < 12 || std::memcmp(image.data(), "RIFF", 4) != 0) return;
-  size_t pos = 12;
-  for (int n = 0; n < 10000 && pos < image.size() && image.size() - pos >= 8; ++n) {
-    Uint8* field = image.data() + pos + 4;
-    Uint32 length = field[0] | (Uint32(field[1]) << 8) | (Uint32(field[2]) << 16) | (Uint32(field[3]) << 24);
-    size_t available = image.size() - pos - 8;
-    if (length > available) {
-      length = static_cast<Uint32>(available);
-      for (int i = 0; i < 4; ++i) field[i] = static_cast<Uint8>(length >> (8 * i));
-    }
-    pos += 8 + size_t(length) + (length & 1);
-  }
-}
-
-// The image decoded and converted to the device's format; false when SDL cannot read it.
-bool Decode(const unsigned char* image, size_t size, const SDL_AudioSpec& out, std::vector<Uint8>& samples) {
-  if (!image || size == 0 || size > INT_MAX) return false;
-  std::vector<Uint8> copy(image, image + size);
-  CutChunkLengths(copy);
-  SDL_RWops* stream = SDL_RWFromConstMem(copy.data(), static_cast<int>(copy.size()));
-  if (!stream) return false;
-  SDL_AudioSpec spec{};
-  Uint8* raw = nullptr;
-  Uint32 length = 0;
-  if (!SDL_LoadWAV_RW(stream, 1, &spec, &raw, &length)) return false;
-  std::unique_ptr<Uint8, WavFree> wav(raw);
-  if (!raw || length == 0 || length > INT_MAX) return false;
-
+// The image's samples converted to the device's format; false when it is not a sane sound.
+bool Convert(const unsigned char* image, size_t size, const SDL_AudioSpec& out, std::vector<Uint8>& samples) {
+  WaveImage wave;
+  if (!ReadWaveImage(image, size, wave) || wave.sampleBytes > INT_MAX) return false;
+  const SDL_AudioFormat format = wave.bits == 8 ? AUDIO_U8 : AUDIO_S16LSB;
   SDL_AudioCVT cvt;
-  int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, out.format, out.channels, out.freq);
+  const int built = SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(wave.channels), static_cast<int>(wave.rate),
+                                      out.format, out.channels, out.freq);
   if (built < 0) return false;
   if (built == 0) {
-    samples.assign(raw, raw + length);
+    samples.assign(wave.samples, wave.samples + wave.sampleBytes);
     return true;
   }
-  if (cvt.len_mult <= 0 || static_cast<unsigned long long>(length) * cvt.len_mult > INT_MAX) return false;
-  std::vector<Uint8> work(static_cast<size_t>(length) * cvt.len_mult);
-  std::memcpy(work.data(), raw, length);
+  if (cvt.len_mult <= 0 || static_cast<unsigned long long>(wave.sampleBytes) * cvt.len_mult > INT_MAX) return false;
+  std::vector<Uint8> work(wave.sampleBytes * static_cast<size_t>(cvt.len_mult));
+  std::memcpy(work.data(), wave.samples, wave.sampleBytes);
   cvt.buf = work.data();
-  cvt.len = static_cast<int>(length);
+  cvt.len = static_cast<int>(wave.sampleBytes);
   if (SDL_ConvertAudio(&cvt) != 0 || cvt.len_cvt <= 0) return false;
   work.resize(static_cast<size_t>(cvt.len_cvt));
   samples.swap(work);
@@ -100,7 +84,8 @@ class DeviceLock {
 // Under the device lock. A device that stopped (unplugged) plays nothing any more, so nothing
 // may block the next sound.
 bool Audible(const SdlAudio::Device& device) {
-  return device.position < device.samples.size() && SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_PLAYING;
+  return device.voice && device.position < device.voice->samples.size() &&
+         SDL_GetAudioDeviceStatus(device.id) == SDL_AUDIO_PLAYING;
 }
 
 }  // namespace
@@ -138,26 +123,31 @@ bool SdlAudio::Open() {
 
 bool SdlAudio::IsOpen() const { return device->id != 0; }
 
-void SdlAudio::PlayWave(int, const unsigned char* image, size_t size, bool interrupt) {
+std::shared_ptr<const Audio::Sound> SdlAudio::Prepare(const unsigned char* image, size_t size) {
+  if (!device->id) return nullptr;
+  auto sound = std::make_shared<SdlSound>();
+  if (!Convert(image, size, device->have, sound->samples)) return nullptr;
+  return sound;
+}
+
+void SdlAudio::Play(int, const std::shared_ptr<const Sound>& sound, bool interrupt) {
   if (!device->id) return;
-  // A request that would be dropped is not worth decoding.
-  if (!interrupt && IsPlaying()) return;
-  std::vector<Uint8> decoded;
-  if (!Decode(image, size, device->have, decoded)) return;
+  std::shared_ptr<const SdlSound> own = std::dynamic_pointer_cast<const SdlSound>(sound);
+  if (!own) return;
   {
     DeviceLock lock(device->id);
     if (!interrupt && Audible(*device)) return;
-    device->samples.swap(decoded);
+    device->voice.swap(own);
     device->position = 0;
   }
-  // decoded now holds the previous sound, freed here outside the lock.
+  // own now holds the previous sound, released here outside the lock.
 }
 
 void SdlAudio::StopAll() {
   if (!device->id) return;
-  std::vector<Uint8> old;
+  std::shared_ptr<const SdlSound> old;
   DeviceLock lock(device->id);
-  device->samples.swap(old);
+  device->voice.swap(old);
   device->position = 0;
 }
 

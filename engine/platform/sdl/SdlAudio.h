@@ -22,8 +22,9 @@ class SdlAudio final : public Audio {
   bool Open();
   bool IsOpen() const;
 
-  // WAV images are decoded and converted to the device's format with SDL's own functions.
-  void PlayWave(int id, const unsigned char* image, size_t size, bool interrupt) override;
+  // Sane WAV images are converted to the device's format with SDL's own functions, once.
+  std::shared_ptr<const Sound> Prepare(const unsigned char* image, size_t size) override;
+  void Play(int id, const std::shared_ptr<const Sound>& sound, bool interrupt) override;
   void StopAll() override;
   bool IsPlaying() override;
 
