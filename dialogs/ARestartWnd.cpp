@@ -22,8 +22,8 @@ bool ARestartWnd::Init() { return InitConfirmation(*this, ok, cancel, picture, "
 void ARestartWnd::OnOk() {
   AGameWnd* game = TheGame();
   // The whole demo stop, not only its snapshot: a bare restore would leave the demo sign and a
-  // Chains demo's bridges on the board. The opener starts the new game anyway.
-  if (game && game->demoRunning) game->StopDemo();
+  // Chains demo's bridges on the board. The opener starts the new game, the only one.
+  if (game && game->demoRunning) game->StopDemoBeforeNewGame();
   if (game) game->demoRunning = false;
   Close(0);
   vortaline::SRand(static_cast<uint32_t>(vortaline::Clock()));

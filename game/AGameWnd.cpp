@@ -238,7 +238,9 @@ OClipControl* AGameWnd::OnMouseUp(int x, int y) {
       box->Check();
       break;
     }
-    if (demoRunning) StopDemo();
+    // The demo's stop starts no game of its own: the new kind starts at once, or after the
+    // confirmation, whose Cancel keeps the interrupted game.
+    if (demoRunning) StopDemoBeforeNewGame();
     for (int k = 0; k < 8; ++k)
       if (hudClips[k]) static_cast<OClipCheckBox*>(hudClips[k])->Uncheck();
     if (score > 0 && restartScreen) {

@@ -83,6 +83,9 @@ class AGameWnd : public OEngine {
   virtual void RestoreState() = 0;
   virtual void StartDemo() = 0;
   virtual void StopDemo() = 0;
+  // Stops a running demo as StopDemo does, but starts no fresh game of its own: for callers that
+  // start a new game right after, so that one new game draws one set of balls.
+  virtual void StopDemoBeforeNewGame() { StopDemo(); }
   // Called after the options dialog closed with OK.
   virtual void ApplyOptions() {}
   virtual void Resume() { paused = false; }

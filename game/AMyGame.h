@@ -49,6 +49,7 @@ class AMyGame : public AGameWnd {
   void RestoreState() override;
   void StartDemo() override;
   void StopDemo() override;
+  void StopDemoBeforeNewGame() override;
   int GameOverState() override;
 
   // Flow (the game screen).
@@ -157,6 +158,9 @@ class AMyGame : public AGameWnd {
   OClip* MakeDemoSign();
   // Ends playback: no move, timer or link clip of the demo stays; demoRunning false.
   void EndDemoPlayback();
+  // The interrupted game back and the demo sign gone; with freshGameIfUnmoved a game that had no
+  // move yet is replaced by a new one.
+  void EndDemo(bool freshGameIfUnmoved);
 
   // Pixel position of a ball in cell [i][j] of the current board shape.
   int CellX(int i, int j) const;

@@ -281,11 +281,15 @@ void AMyGame::EndDemoPlayback() {
   demoRunning = false;
 }
 
-void AMyGame::StopDemo() {
+void AMyGame::StopDemo() { EndDemo(true); }
+
+void AMyGame::StopDemoBeforeNewGame() { EndDemo(false); }
+
+void AMyGame::EndDemo(bool freshGameIfUnmoved) {
   if (!demoRunning) return;
   EndDemoPlayback();
   if (hasSavedState) RestoreState();
   DeleteClip(hudClips[8]);
   ballMoving = 0;
-  if (movesMade == 0) NewGame();
+  if (freshGameIfUnmoved && movesMade == 0) NewGame();
 }

@@ -4,15 +4,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "dialogs/AGameOverWnd.h"
 #include "dialogs/ARestartWnd.h"
 #include "dialogs/ATop10Wnd.h"
 #include "dialogs/ScoreRecord.h"
 #include "engine/core/DataFiles.h"
+#include "engine/core/Random.h"
 #include "engine/platform/headless/HeadlessAudio.h"
 #include "engine/window/OWindow.h"
 #include "game/AMyGame.h"
@@ -105,6 +108,49 @@ TEST_F(RealGame, ANameEntrySurvivesTheSaveFileAndTheNewGameFollowsTheHighScores)
   EXPECT_EQ(best[0]->name, "Kim");
   EXPECT_EQ(game->scoresTable.records.rbegin()->first, 345);
   EXPECT_EQ(game->playerName, "Kim");
+}
+
+// A game with no move yet, interrupted by a demo, then a new game chosen: the new game is the
+// only one started, so its balls are the first draws after the choice.
+TEST_F(RealGame, ANewGameChosenDuringADemoIsOneNewGame) {
+  restart = Make<ARestartWnd>(restartScreen, 211, 181, 378, 237);
+  struct Case {
+    const char* how;
+    int kind;
+  } cases[] = {{"confirmed with the new-game button", 2}, {"a kind box with no score", 4}};
+  for (const Case& c : cases) {
+    game->gameKind = 2;
+    game->score = 0;
+    game->NewGame();
+    ASSERT_EQ(game->movesMade, 0);
+    game->StartDemo();
+    ASSERT_TRUE(game->demoRunning) << "the generated data holds no Lines demo";
+    for (int k = 0; k < 200; ++k) game->OnTick(10);
+    vortaline::SRand(99);
+    if (c.kind == 2) {
+      game->wantedKind = 2;
+      restart->Show(&currentScreen);
+      currentScreen->OnKeyDown(VK_RETURN, 0);
+    } else {
+      const OClip* box = game->hudClips[buttonOfGameKind[c.kind]];
+      const int x = int(box->x) + box->width / 2, y = int(box->y) + box->height / 2;
+      game->OnMouseDown(x, y);
+      game->OnMouseUp(x, y);
+    }
+    ASSERT_EQ(currentScreen, game.get()) << c.how;
+    ASSERT_FALSE(game->demoRunning) << c.how;
+    ASSERT_EQ(game->gameKind, c.kind) << c.how;
+    auto balls = [&] {
+      std::vector<int> out(&game->cells[0][0], &game->cells[0][0] + kGridSize * kGridSize);
+      out.insert(out.end(), std::begin(game->nextColours), std::end(game->nextColours));
+      return out;
+    };
+    const std::vector<int> chosen = balls();
+    // The same game again from the same draws.
+    vortaline::SRand(99);
+    game->NewGame();
+    EXPECT_EQ(chosen, balls()) << c.how << ": these are the balls of a second new game";
+  }
 }
 
 TEST_F(RealGame, ANewGameConfirmedDuringAChainsDemoLeavesNoDemoClipsBehind) {
