@@ -2,6 +2,7 @@
 // clearing without leaving the clip pointing at deleted pictures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -223,6 +224,58 @@ TEST_F(TextClipTest, RightAlignedNumberAndTabWords) {
   ExpectSamePixels(*tabRight->frames[0],
                    *Reference(style, w, h, {{"b", w - b - space, 0}, {"a", w - b - space - a - space, 0}}),
                    "tab word right-aligned");
+}
+
+// Justified lines spread their words over the text width W: OText by (W - line width) / gaps
+// plus a space, AClipText by the larger of a space and ((W - line width) + (gaps - 1) spaces) /
+// gaps. Where the words land shows both rules.
+TEST_F(TextClipTest, JustifiedLinesSpreadTheirWordsOverTheWidth) {
+  const OFontInfo style = RowStyle();
+  const int s = TextWidth(style, " "), line = LineHeight(style), h = 2 * line + 2;
+  const int amber = TextWidth(style, "Amber"), violet = TextWidth(style, "Violet");
+  const int ab = TextWidth(style, "ab"), cd = TextWidth(style, "cd"), ef = TextWidth(style, "ef");
+
+  // Two words a line: OText's second word ends at the width.
+  int w = amber + violet + 2 * s + 3;
+  auto two = MakeText(w + 10, h);
+  two->SetText("Amber Violet Amber Violet", 1, &style);
+  ASSERT_EQ(two->frameCount, 1);
+  ExpectSamePixels(*two->frames[0],
+                   *Reference(style, w, h, {{"Amber", 0, 0}, {"Violet", w - violet, 0}, {"Amber", 0, line},
+                                            {"Violet", w - violet, line}}),
+                   "OText, two words a line");
+
+  // Three words, two gaps: the five spare pixels and the two blanks shared out, truncated.
+  w = ab + cd + ef + 3 * s + 5;
+  int gap = (s + 5) / 2 + s;
+  auto three = MakeText(w + 10, h);
+  three->SetText("ab cd ef", 1, &style);
+  ExpectSamePixels(*three->frames[0],
+                   *Reference(style, w, h, {{"ab", 0, 0}, {"cd", ab + gap, 0}, {"ef", ab + cd + 2 * gap, 0}}),
+                   "OText, three words");
+
+  // AClipText: two words a line, the second ends a space short of the width.
+  w = amber + violet + 2 * s + 3;
+  AClipText clipTwo(false, 0, 0, w, h, nullptr, 0);
+  clipTwo.font = style;
+  std::string text = "Amber Violet Amber ";
+  clipTwo.SetText(&text, 1);
+  ASSERT_EQ(clipTwo.frameCount, 1);
+  ExpectSamePixels(*clipTwo.frames[0],
+                   *Reference(style, w, h, {{"Amber", 0, 0}, {"Violet", w - violet - s, 0}, {"Amber", 0, line}}),
+                   "AClipText, two words a line");
+
+  // AClipText, three words and the empty one after the last blank: three gaps share the spare
+  // pixels and two of the three blanks.
+  w = ab + cd + ef + 4 * s + 5;
+  gap = std::max(s, (s + 5 + 2 * s) / 3);
+  AClipText clipThree(false, 0, 0, w, h, nullptr, 0);
+  clipThree.font = style;
+  text = "ab cd ef ";
+  clipThree.SetText(&text, 1);
+  ExpectSamePixels(*clipThree.frames[0],
+                   *Reference(style, w, h, {{"ab", 0, 0}, {"cd", ab + gap, 0}, {"ef", ab + cd + 2 * gap, 0}}),
+                   "AClipText, three words");
 }
 
 TEST_F(TextClipTest, ShadowLiesTwoPixelsRightAndDown) {
