@@ -14,6 +14,7 @@
 
 #include "engine/core/CodePage.h"
 #include "engine/platform/sdl/SdlKeys.h"
+#include "engine/platform/sdl/SdlPointer.h"
 
 extern char** environ;
 
@@ -255,7 +256,7 @@ int SdlPlatform::Modifiers() { return ModifiersOf(SDL_GetModState()); }
 
 void SdlPlatform::CursorClientPos(int& x, int& y) {
   int gx = 0, gy = 0;
-  SDL_GetGlobalMouseState(&gx, &gy);
+  DesktopPointer(window, gx, gy);
   if (isFullScreen && window) {
     // The 800 x 600 picture is scaled onto the display; map the pointer back.
     int wx = 0, wy = 0, ww = 1, wh = 1;

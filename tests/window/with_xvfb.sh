@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs a command against a private Xvfb display and passes its exit code on.
+# Exit 77 (reported by CTest as skipped, with this message) when Xvfb is missing.
+set -u
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed, so $(basename "$1") was not run (scripts/setup.sh installs it)"
+  exit 77
+fi
+dir=$(mktemp -d)
+trap 'kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
+for attempt in 1 2 3; do
+  disp=":$((200 + RANDOM % 600))"
+  Xvfb "$disp" -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
+  xpid=$!
+  sleep 1
+  kill -0 $xpid 2>/dev/null && break
+done
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+DISPLAY=$disp SDL_AUDIODRIVER=dummy "$@"
