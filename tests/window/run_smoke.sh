@@ -21,11 +21,20 @@ done
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-DISPLAY=$disp SDL_AUDIODRIVER=dummy "$smoke" 2500 &
+DISPLAY=$disp SDL_AUDIODRIVER=dummy "$smoke" 6000 &
 apid=$!
-sleep 1.5
-DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot.ppm"
+# On a busy machine the window may take a while to show: look several times while it is up.
+shown=1
+for attempt in 1 2 3 4 5 6 7 8 9 10; do
+  sleep 0.5
+  DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot.ppm" 2>/dev/null || continue
+  if "$smoke" --check "$dir/shot.ppm" >"$dir/check.log" 2>&1; then
+    shown=0
+    break
+  fi
+done
 wait $apid
 code=$?
 [ $code -eq 0 ] || { echo "the SDL backend exited with $code"; exit 1; }
-"$smoke" --check "$dir/shot.ppm"
+cat "$dir/check.log"
+exit $shown
