@@ -99,12 +99,20 @@ __attribute__((target("avx2"), always_inline)) inline void AlphaStep16(uint8_t* 
   }
   const __m128i spread[3] = {_mm_setr_epi8(VORTALINE_SPREAD0), _mm_setr_epi8(VORTALINE_SPREAD1),
                              _mm_setr_epi8(VORTALINE_SPREAD2)};
+  const __m128i copy = _mm_andnot_si128(stay, _mm_cmpeq_epi8(weights, zero));
+  // Blocks whose bytes all stay or are all copied need no blend.
 #pragma GCC unroll 3
   for (int b = 0; b < 3; ++b) {
+    const __m128i stays = _mm_shuffle_epi8(stay, spread[b]);
+    if (_mm_movemask_epi8(stays) == 0xFFFF) continue;
     const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + 16 * b));
+    if (_mm_movemask_epi8(_mm_shuffle_epi8(copy, spread[b])) == 0xFFFF) {
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), vs);
+      continue;
+    }
     const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + 16 * b));
     const __m128i r = BlendWeighted(vs, vd, _mm_shuffle_epi8(weights, spread[b]));
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), _mm_blendv_epi8(r, vd, _mm_shuffle_epi8(stay, spread[b])));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + 16 * b), _mm_blendv_epi8(r, vd, stays));
   }
 }
 
@@ -136,13 +144,22 @@ __attribute__((target("avx2"), always_inline)) inline void AlphaStep32(uint8_t* 
                                    _mm256_permute2x128_si256(weights, weights, 0x11)};
   const __m256i staySource[3] = {_mm256_permute2x128_si256(stay, stay, 0x00), stay,
                                  _mm256_permute2x128_si256(stay, stay, 0x11)};
+  const __m256i copy = _mm256_andnot_si256(stay, _mm256_cmpeq_epi8(weights, zero));
+  const __m256i copySource[3] = {_mm256_permute2x128_si256(copy, copy, 0x00), copy,
+                                 _mm256_permute2x128_si256(copy, copy, 0x11)};
+  // Blocks whose bytes all stay or are all copied need no blend.
 #pragma GCC unroll 3
   for (int b = 0; b < 3; ++b) {
+    const __m256i stays = _mm256_shuffle_epi8(staySource[b], control[b]);
+    if (_mm256_movemask_epi8(stays) == -1) continue;
     const __m256i vs = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + 32 * b));
+    if (_mm256_movemask_epi8(_mm256_shuffle_epi8(copySource[b], control[b])) == -1) {
+      _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * b), vs);
+      continue;
+    }
     const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + 32 * b));
     const __m256i r = BlendWeighted(vs, vd, _mm256_shuffle_epi8(weightSource[b], control[b]));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * b),
-                        _mm256_blendv_epi8(r, vd, _mm256_shuffle_epi8(staySource[b], control[b])));
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + 32 * b), _mm256_blendv_epi8(r, vd, stays));
   }
 }
 
