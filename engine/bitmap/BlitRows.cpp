@@ -71,7 +71,13 @@ __attribute__((target("avx2"))) void BlendBytesAvx2(uint8_t* d, const uint8_t* s
     const __m256i vd = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + k));
     _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + k), BlendWeighted(vs, vd, w));
   }
-  BlendBytesSse2(d + k, s + k, bytes - k, weight);
+  if (k + 16 <= bytes) {
+    const __m128i vs = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + k));
+    const __m128i vd = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + k));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(d + k), BlendWeighted(vs, vd, _mm256_castsi256_si128(w)));
+    k += 16;
+  }
+  BlendBytesPlain(d + k, s + k, bytes - k, weight);
 }
 
 // Pixel k of sixteen owns bytes 3k..3k+2 of 48: which pixel each byte of the three 16-byte
@@ -396,8 +402,10 @@ void SixteenPixels(uint8_t (&out)[48], int colour) {
 }  // namespace
 
 KeyedDraw::KeyedDraw(int keyColour, unsigned drawLevel, int silhouette) : key(keyColour), level(drawLevel) {
-  SixteenPixels(keyBytes, keyColour);
-  SixteenPixels(paintBytes, silhouette);
+  // Only what the blit will read: the key's bytes when some pixel can match, the silhouette's
+  // when it paints.
+  if (keyColour >= 0 && keyColour <= 0xFFFFFF) SixteenPixels(keyBytes, keyColour);
+  if (drawLevel > 255) SixteenPixels(paintBytes, silhouette);
 }
 
 namespace {
