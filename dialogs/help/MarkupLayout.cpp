@@ -16,6 +16,9 @@ namespace {
 constexpr int kBold = 1, kItalic = 2, kUnderline = 4;
 // The red block that stands in for a picture that cannot be read.
 constexpr int kMissingPictureSize = 10;
+// All the pictures one text registers share this many pixels (a few times the whole help box);
+// past it a picture gets the missing-picture box, so no text can make the game swell.
+constexpr long long kPicturePixelBudget = 4LL << 20;
 constexpr int kMissingPictureColour = 0xFF0000;
 
 char LowerByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -238,8 +241,13 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
   if (!path.empty()) path.pop_back();
   auto picture = std::make_unique<OBitmap>();
   MarkupServices& services = clip.Services();
-  const bool loaded = IsDataPath(path) &&
-                      (jpeg ? services.LoadJpeg(picture.get(), path) : services.LoadClipPicture(picture.get(), path));
+  bool loaded = IsDataPath(path) &&
+                (jpeg ? services.LoadJpeg(picture.get(), path) : services.LoadClipPicture(picture.get(), path));
+  if (loaded) {
+    long long pixels = static_cast<long long>(picture->Width()) * picture->Height();
+    for (const auto& owned : clip.ownedPictures) pixels += static_cast<long long>(owned->Width()) * owned->Height();
+    loaded = pixels <= kPicturePixelBudget;
+  }
   if (!loaded) {
     picture = std::make_unique<OBitmap>();
     picture->Create(kMissingPictureSize, kMissingPictureSize, kMissingPictureColour);

@@ -328,6 +328,34 @@ TEST_F(PictureRegistration, ReadFailuresGiveTheRedBlock) {
   }
 }
 
+TEST_F(PictureRegistration, PicturesShareOnePixelBudgetPastWhichTheyGetTheRedBlock) {
+  // 2048 x 1024 is half the budget: two fit, the rest of forty keys to the same file do not.
+  m.services.files["pics/huge.jpg"] = {2048, 1024};
+  std::string text = "<add_jpeg_logo_pics/logo.jpg>";
+  for (int k = 0; k < 40; ++k) text += "<add_jpeg_h" + std::to_string(k) + "_pics/huge.jpg>";
+  m.clip->AddText(text, 0, false);
+  long long total = 0;
+  int large = 0;
+  for (int k = 0; k < 40; ++k) {
+    const OBitmap* picture = m.clip->pictures.at("h" + std::to_string(k));
+    total += static_cast<long long>(picture->Width()) * picture->Height();
+    if (picture->Width() == 2048) {
+      ++large;
+    } else {
+      EXPECT_EQ(picture->Width(), 10) << k;
+    }
+  }
+  EXPECT_EQ(large, 1) << "the logo took part of the budget";
+  EXPECT_LE(total, 4LL << 20);
+  EXPECT_EQ(m.clip->pictures.at("logo")->Width(), 30);
+
+  // Forgetting the pictures gives the budget back.
+  m.clip->ClearPictures();
+  m.clip->AddText("<add_jpeg_h0_pics/huge.jpg><add_jpeg_h1_pics/huge.jpg>", 0, false);
+  EXPECT_EQ(m.clip->pictures.at("h0")->Width(), 2048);
+  EXPECT_EQ(m.clip->pictures.at("h1")->Width(), 2048);
+}
+
 TEST_F(PictureRegistration, PathsOutsideTheDataFolderAreNotRead) {
   m.services.files["/etc/logo.jpg"] = {30, 20};
   m.services.files["../logo.jpg"] = {30, 20};
