@@ -17,7 +17,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string text = "unchanged";
     vortaline::ContainerError error = vortaline::ContainerError::None;
     if (vortaline::DecipherContainer(data, size, &text, key, 8, &error)) {
-      if (size != text.size() - text.size() % 8 + 12) std::abort();
+      // The whole blocks before the checksum hold the text; up to 7 bytes past them are ignored,
+      // and a file of no whole block is the empty text.
+      const size_t whole = (size - 4) - (size - 4) % 8;
+      if (whole == 0 ? !text.empty() : whole != text.size() - text.size() % 8 + 8) std::abort();
       std::vector<unsigned char> again = vortaline::EncipherContainer(text, key, 8);
       std::string back;
       if (!vortaline::DecipherContainer(again.data(), again.size(), &back, key, 8) || back != text) std::abort();

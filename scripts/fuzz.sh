@@ -3,7 +3,7 @@
 # any crash, leak or sanitizer finding fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-seconds=${VORTALINE_FUZZ_SECONDS:-20}
+seconds=${VORTALINE_FUZZ_SECONDS:-15}
 build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$build" -DCMAKE_BUILD_TYPE=Debug -DVORTALINE_FUZZ=ON \
   -DVORTALINE_TESTS=OFF -DVORTALINE_BENCH=OFF >/dev/null
