@@ -45,6 +45,55 @@ bool IsEmpty(const RECT& r) { return r.right <= r.left || r.bottom <= r.top; }
 
 const OBitmap* LayerZero(const OClip* clip) { return clip->layers.empty() ? nullptr : clip->layers[0]; }
 
+// The drawn-state fields a full redraw records. A composite whose sequences came without frames
+// shows nothing: an empty box at its place.
+void RecordDrawnState(OClip* clip) {
+  const OBitmap* shown = LayerZero(clip);
+  clip->lastX = clip->newX = ToInt(clip->x) + (shown ? shown->offsetX : 0);
+  clip->lastY = clip->newY = ToInt(clip->y) + (shown ? shown->offsetY : 0);
+  clip->lastW = clip->newW = shown ? shown->Width() : 0;
+  clip->lastH = clip->newH = shown ? shown->Height() : 0;
+  clip->lastLevel = clip->level;
+}
+
+RECT Union(const RECT& a, const RECT& b) {
+  if (IsEmpty(a)) return b;
+  if (IsEmpty(b)) return a;
+  return RECT{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+              std::max(a.bottom, b.bottom)};
+}
+
+// Where a whole-pixel layer of the clip lands.
+RECT LayerRect(const OClip* clip, const OBitmap* layer) {
+  const int left = ToInt(layer->offsetX + clip->x), top = ToInt(layer->offsetY + clip->y);
+  return RECT{left, top, left + layer->Width(), top + layer->Height()};
+}
+
+// The areas to redraw, overlapping ones merged; touching ones may stay apart, since each area is
+// redrawn whole, an overlap costs time, never pixels.
+void AddArea(std::vector<RECT>& areas, RECT rect) {
+  if (IsEmpty(rect)) return;
+  for (size_t i = 0; i < areas.size();) {
+    if (Overlaps(areas[i], rect)) {
+      rect = Union(rect, areas[i]);
+      areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+      i = 0;  // the grown rectangle may now meet one passed over
+    } else {
+      ++i;
+    }
+  }
+  areas.push_back(rect);
+}
+
+void Mix(uint64_t& h, uint64_t value) {
+  h ^= value + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+  h *= 0xFF51AFD7ED558CCDull;
+}
+
+// Beyond this many areas, or this share of the screen, one full redraw is cheaper.
+constexpr size_t kMaxAreas = 48;
+constexpr long long kWholeShare = 2;  // redraw whole when the areas cover more than half
+
 }  // namespace
 
 OEngine::OEngine(OWindow* ownWindow, int x, int y, int w, int h) : window(ownWindow) {
@@ -66,6 +115,7 @@ int OEngine::SetViewport(int x, int y, int w, int h) {
     delete backBuffer;
     backBuffer = new OBitmap(width, height);
   }
+  drawnBuffer = nullptr;
   return 1;
 }
 
@@ -86,7 +136,8 @@ void OEngine::DropControl(OClip* clip) {
 void OEngine::RemoveClip(OClip* clip, bool deleteClip) {
   auto it = std::find(clips.begin(), clips.end(), clip);
   if (it == clips.end()) return;
-  AddClipDirtyRect(clip);
+  // Only the dirty-rectangle mode ever empties the list; the others do not collect.
+  if (renderMode == RenderModeDirty) AddClipDirtyRect(clip);
   clips.erase(it);
   if (deleteClip) {
     DropControl(clip);
@@ -106,7 +157,7 @@ void OEngine::PurgeFinishedClips(bool deleteClips) {
   for (OClip* clip : clips) {
     if (clip->lifeTime == 0) {
       clip->lifeTime = -1;
-      AddClipDirtyRect(clip);
+      if (renderMode == RenderModeDirty) AddClipDirtyRect(clip);
       finished.push_back(clip);
     } else {
       kept.push_back(clip);
@@ -214,33 +265,152 @@ void OEngine::OnTick(int elapsedMs) {
     return;
   }
   if (renderMode == RenderModeFull)
-    RedrawAll();
+    RedrawChanged();
   else if (renderMode == RenderModeDirty)
     RedrawDirty();
 }
 
-void OEngine::RedrawAll() {
-  if (!backBuffer) return;
-  backBuffer->fillColour = backgroundColour;
-  backBuffer->Fill(nullptr);
-  for (OClip* clip : clips) {
-    // A composite whose sequences came without frames shows nothing: an empty box at its place.
-    const OBitmap* shown = LayerZero(clip);
-    clip->lastX = clip->newX = ToInt(clip->x) + (shown ? shown->offsetX : 0);
-    clip->lastY = clip->newY = ToInt(clip->y) + (shown ? shown->offsetY : 0);
-    clip->lastW = clip->newW = shown ? shown->Width() : 0;
-    clip->lastH = clip->newH = shown ? shown->Height() : 0;
-    clip->lastLevel = clip->level;
+void OEngine::DrawAllInto(OBitmap& target) const {
+  target.fillColour = backgroundColour;
+  target.Fill(nullptr);
+  for (const OClip* clip : clips) {
     if (!clip->visible) continue;
     for (const OBitmap* layer : clip->layers) {
       if (!layer) continue;
       if (clip->subPixel)
-        backBuffer->BlitSubPixel(layer, layer->offsetX + clip->x, layer->offsetY + clip->y);
+        target.BlitSubPixel(layer, layer->offsetX + clip->x, layer->offsetY + clip->y);
       else
-        backBuffer->Blit(layer, ToInt(layer->offsetX + clip->x), ToInt(layer->offsetY + clip->y));
+        target.Blit(layer, ToInt(layer->offsetX + clip->x), ToInt(layer->offsetY + clip->y));
     }
   }
+}
+
+void OEngine::RedrawAll() {
+  if (!backBuffer) return;
+  for (OClip* clip : clips) RecordDrawnState(clip);
+  DrawAllInto(*backBuffer);
+  RememberDrawn();
   if (presentToWindow && window) window->BlitBitmap(backBuffer, originX, originY, nullptr);
+}
+
+OEngine::DrawnClip OEngine::Describe(const OClip* clip) {
+  DrawnClip d{clip, RECT{}, 0x5EEDull};
+  Mix(d.look, clip->layers.size());
+  for (const OBitmap* layer : clip->layers) {
+    Mix(d.look, reinterpret_cast<uintptr_t>(layer));
+    if (!layer) continue;
+    const RECT r = LayerRect(clip, layer);
+    Mix(d.look, reinterpret_cast<uintptr_t>(layer->data));
+    Mix(d.look, reinterpret_cast<uintptr_t>(layer->Pixels()));
+    Mix(d.look, reinterpret_cast<uintptr_t>(layer->data ? layer->data->alpha : nullptr));
+    Mix(d.look, (uint64_t(uint32_t(r.left)) << 32) | uint32_t(r.top));
+    Mix(d.look, (uint64_t(uint32_t(r.right)) << 32) | uint32_t(r.bottom));
+    Mix(d.look, (uint64_t(uint32_t(layer->level)) << 32) | uint32_t(layer->colourKey));
+    d.box = Union(d.box, r);
+  }
+  return d;
+}
+
+void OEngine::RememberDrawn() {
+  drawn.clear();
+  drawnBuffer = presentToWindow && window ? backBuffer : nullptr;
+  drawnBackground = backgroundColour;
+  for (const OClip* clip : clips)
+    if (clip->visible) drawn.push_back(Describe(clip));
+}
+
+void OEngine::RedrawChanged() {
+  // Full-redraw mode never consumes the list; it must not grow while this mode draws.
+  dirtyRects.clear();
+  if (!backBuffer) return;
+  if (!drawnBuffer || drawnBuffer != backBuffer || drawnBackground != backgroundColour) {
+    RedrawAll();
+    return;
+  }
+  // Old records by clip, to find each clip's last drawing.
+  std::vector<std::pair<const OClip*, size_t>> byClip;
+  byClip.reserve(drawn.size());
+  for (size_t i = 0; i < drawn.size(); ++i) byClip.emplace_back(drawn[i].clip, i);
+  std::sort(byClip.begin(), byClip.end());
+  std::vector<char> seen(drawn.size(), 0);
+  std::vector<RECT> areas;
+  bool whole = false;
+  size_t lastIndex = 0;
+  bool anyMatched = false;
+  for (OClip* clip : clips) {
+    if (!clip->visible) continue;
+    // Sub-pixel drawing reaches past its box and is not used by any screen: draw those whole.
+    if (clip->subPixel) {
+      whole = true;
+      break;
+    }
+    const DrawnClip now = Describe(clip);
+    // A clip that redrew its own pictures clears wasVisible, as the dirty-rectangle mode expects.
+    const bool repainted = !clip->wasVisible || clip->forceRedraw;
+    auto it = std::lower_bound(byClip.begin(), byClip.end(), std::make_pair(static_cast<const OClip*>(clip), size_t(0)));
+    if (it == byClip.end() || it->first != clip) {
+      AddArea(areas, now.box);
+      continue;
+    }
+    const size_t index = it->second;
+    // A change of drawing order changes what lies on top: draw whole.
+    if (anyMatched && index < lastIndex) {
+      whole = true;
+      break;
+    }
+    anyMatched = true;
+    lastIndex = index;
+    seen[index] = 1;
+    const DrawnClip& before = drawn[index];
+    if (repainted || before.look != now.look) {
+      AddArea(areas, before.box);
+      AddArea(areas, now.box);
+    }
+    if (areas.size() > kMaxAreas) {
+      whole = true;
+      break;
+    }
+  }
+  if (!whole)
+    for (size_t i = 0; i < drawn.size(); ++i)
+      if (!seen[i]) AddArea(areas, drawn[i].box);
+  const RECT screen{0, 0, backBuffer->Width(), backBuffer->Height()};
+  long long covered = 0;
+  for (RECT& area : areas) {
+    area = Intersect(area, screen);
+    if (!IsEmpty(area)) covered += static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
+  }
+  if (whole || areas.size() > kMaxAreas ||
+      covered * kWholeShare > static_cast<long long>(backBuffer->Width()) * backBuffer->Height()) {
+    RedrawAll();
+    for (OClip* clip : clips) clip->wasVisible = clip->visible;
+    return;
+  }
+  backBuffer->fillColour = backgroundColour;
+  for (const RECT& area : areas) {
+    if (IsEmpty(area)) continue;
+    backBuffer->Fill(&area);
+    for (const OClip* clip : clips) {
+      if (!clip->visible) continue;
+      for (const OBitmap* layer : clip->layers) {
+        if (!layer) continue;
+        const RECT at = LayerRect(clip, layer);
+        const RECT part = Intersect(at, area);
+        if (IsEmpty(part)) continue;
+        // The source area keeps the picture where a whole blit puts it; only its reach shrinks.
+        const RECT source{part.left - at.left, part.top - at.top, part.right - at.left, part.bottom - at.top};
+        backBuffer->Blit(layer, at.left, at.top, &source);
+      }
+    }
+  }
+  for (OClip* clip : clips) {
+    RecordDrawnState(clip);
+    clip->wasVisible = clip->visible;
+  }
+  RememberDrawn();
+  if (presentToWindow && window)
+    for (const RECT& area : areas)
+      if (!IsEmpty(area)) window->BlitBitmap(backBuffer, originX, originY, &area);
 }
 
 void OEngine::AddDirtyRect(RECT rect) {
@@ -435,6 +605,7 @@ void OEngine::Show(OEngine** current) {
   }
   delete backBuffer;
   backBuffer = new OBitmap(width, height);
+  drawnBuffer = nullptr;
   if (!current) return;
   currentRef = current;
   parent = *current;
@@ -450,6 +621,7 @@ void OEngine::Show(OEngine** current) {
 void OEngine::Close(int result) {
   delete backBuffer;
   backBuffer = nullptr;
+  drawnBuffer = nullptr;
   if (!parent || !currentRef) return;
   // Cleared before the parent hears of it: the parent may show this screen again from there.
   OEngine* opener = parent;

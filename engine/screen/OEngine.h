@@ -1,6 +1,7 @@
 // Base of every screen: owns its clips, moves and animates them each tick, redraws its back buffer,
 // routes input to its controls, and opens and closes over other screens (Show / Close).
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "engine/clip/OClip.h"
@@ -60,7 +61,14 @@ class OEngine {
   virtual void Close(int result);
 
   int SetViewport(int x, int y, int width, int height);
+  // Redraws the whole back buffer and presents all of it.
   void RedrawAll();
+  // The render of full-redraw mode: the same pixels as RedrawAll, but only the areas whose clips
+  // changed since the last drawing are redrawn and presented; nothing at all when none did.
+  void RedrawChanged();
+  // Fills target with the background and draws every visible clip whole, in list order: what a
+  // full redraw puts in the back buffer, without presenting or recording anything.
+  void DrawAllInto(OBitmap& target) const;
   void CollectDirtyRects(OClip* clip);
   void RedrawDirty();
   void AddClipDirtyRect(OClip* clip);
@@ -92,6 +100,19 @@ class OEngine {
   void DropControl(OClip* clip);
   void AddDirtyRect(RECT rect);
   void DrawClipInRect(OClip* clip, const RECT& area);
+
+  // What the back buffer shows of one visible clip: its box and a digest of everything that
+  // decides its pixels (layers, their pictures, places, levels and keys).
+  struct DrawnClip {
+    const OClip* clip;
+    RECT box;
+    uint64_t look;
+  };
+  static DrawnClip Describe(const OClip* clip);
+  void RememberDrawn();
+  std::vector<DrawnClip> drawn;  // visible clips in list order, as last drawn
+  const OBitmap* drawnBuffer = nullptr;  // the back buffer they were drawn into (null: unknown)
+  int drawnBackground = 0;
 };
 
 // The screen that gets the ticks and the input; set by the main window and by Show / Close.

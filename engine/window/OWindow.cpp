@@ -1,11 +1,13 @@
 #include "engine/window/OWindow.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
 #include "engine/bitmap/OBitmap.h"
+#include "engine/sound/OVolumeOut.h"
 
 namespace {
 // The window that FatalExit leaves full screen for; the program has one.
@@ -77,11 +79,26 @@ int OWindow::Run() {
       HandleEvent(event);
       continue;
     }
-    backend->WaitForEvent(frameInterval);
+    if (pointerMoved) {
+      // A full-screen switch moves the client under a pointer that stands still, and no move
+      // is reported: hover looks must follow where the pointer is now.
+      pointerMoved = false;
+      int x = 0, y = 0;
+      GetMousePos(x, y);
+      OnMouseMove(x & 0xFFFF, y & 0xFFFF);
+      continue;
+    }
+    // Wait only for what is left of the interval, so a slow present delays a tick by no more
+    // than its own time.
+    const int32_t since = static_cast<int32_t>(backend->NowMs() - lastTickTime);
+    backend->WaitForEvent(std::max(0, std::min(frameInterval, frameInterval - since)));
+    DispatchVolumeChanges();
     uint32_t now = backend->NowMs();
     int32_t elapsed = static_cast<int32_t>(now - lastTickTime);
     if (elapsed >= frameInterval) {
-      lastTickTime = now;
+      // The ticks keep to their grid: the part of an interval the screens' whole-interval step
+      // cannot use yet is handed on with the next tick instead of being lost.
+      lastTickTime = frameInterval > 0 ? now - static_cast<uint32_t>(elapsed % frameInterval) : now;
       OnTick(elapsed);
     }
   }
@@ -160,6 +177,7 @@ bool OWindow::EnterFullScreen() {
   // A failed switch leaves the window as it was; nothing half-made stays behind.
   if (!backend->EnterFullScreen()) return false;
   fullScreen = 1;
+  pointerMoved = true;
   return true;
 }
 
@@ -169,6 +187,7 @@ bool OWindow::LeaveFullScreen() {
   if (backend && !destroyed) {
     if (wasFull) backend->LeaveFullScreen();
     backend->SetWindowRect(windowX, windowY, clientWidth, clientHeight);
+    pointerMoved = true;
   }
   return true;
 }

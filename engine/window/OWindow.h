@@ -96,6 +96,7 @@ class OWindow {
   platform::Platform* backend = nullptr;
   bool destroyed = false;
   bool created = false;
+  bool pointerMoved = false;  // a full-screen switch asks for the hover looks to be checked
 };
 
 // A modal message box from a printf format, cut to 1023 characters; empty caption.

@@ -246,6 +246,7 @@ TEST_F(ScreenTest, DeletedControlsLeaveTheControlList) {
 
 TEST_F(ScreenTest, RemovingWithoutDeletionKeepsTheClipAliveAndNotesItsArea) {
   TracedScreen screen(&host.window, "s");
+  screen.renderMode = RenderModeDirty;
   auto* clip = new TracedClip("a");
   clip->x = 7;
   screen.AddClip(clip);
@@ -256,6 +257,114 @@ TEST_F(ScreenTest, RemovingWithoutDeletionKeepsTheClipAliveAndNotesItsArea) {
   EXPECT_EQ(screen.dirtyRects[0].left, 0);
   EXPECT_EQ(screen.dirtyRects[0].right, 11);
   delete clip;
+}
+
+// Only the dirty-rectangle mode empties the list, so the full-redraw mode must not fill it.
+TEST_F(ScreenTest, FullRedrawModeCollectsNoRectangles) {
+  TracedScreen screen(&host.window, "s");
+  screen.Show(&currentScreen);
+  journal = nullptr;
+  for (int i = 0; i < 10000; ++i) {
+    auto* clip = new OClip();
+    clip->AddFrame(fixtures::SolidPicture(2, 2, 0x010203));
+    clip->lifeTime = 1;
+    screen.AddClip(clip);
+    if (i % 3 == 0) {
+      clip->lifeTime = 0;
+      screen.PurgeFinishedClips(true);
+    }
+  }
+  screen.OnTick(10);  // the rest expire here
+  auto* kept = new OClip();
+  kept->AddFrame(fixtures::SolidPicture(2, 2, 0x010203));
+  screen.AddClip(kept);
+  screen.RemoveClip(kept, true);
+  EXPECT_TRUE(screen.clips.empty());
+  EXPECT_TRUE(screen.dirtyRects.empty());
+}
+
+// The full-redraw mode draws only what changed; every change below must leave the window exactly
+// as a full redraw of the same state would, and an unchanged screen sends nothing.
+TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
+  struct Step {
+    const char* what;
+    std::function<void(TracedScreen&, std::vector<OClip*>&)> change;
+    bool sends;
+    bool whole = false;  // a change of order is drawn whole
+  };
+  OBitmap* overlay = fixtures::SolidPicture(3, 3, 0x00FFFF);
+  const Step steps[] = {
+      {"nothing", [](TracedScreen&, std::vector<OClip*>&) {}, false},
+      {"move", [](TracedScreen&, std::vector<OClip*>& c) { c[0]->x += 3.6; }, true},
+      {"move below a step", [](TracedScreen&, std::vector<OClip*>& c) { c[0]->x += 0.2; }, false},
+      {"other look", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->SetFrame(1); }, true},
+      {"level", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->SetLevel(100); }, true},
+      {"hide", [](TracedScreen&, std::vector<OClip*>& c) { c[2]->visible = 0; }, true},
+      {"show", [](TracedScreen&, std::vector<OClip*>& c) { c[2]->visible = 1; }, true},
+      {"overlay layer", [&](TracedScreen&, std::vector<OClip*>& c) { c[2]->layers.push_back(overlay); }, true},
+      {"overlay gone", [](TracedScreen&, std::vector<OClip*>& c) { c[2]->layers.pop_back(); }, true},
+      {"own pixels redrawn",
+       [](TracedScreen&, std::vector<OClip*>& c) {
+         OBitmap* picture = c[3]->layers[0];
+         picture->fillColour = 0x445566;
+         picture->Fill(nullptr);
+         c[3]->wasVisible = 0;  // how a clip says it redrew its own picture
+       },
+       true},
+      {"removed",
+       [](TracedScreen& s, std::vector<OClip*>& c) {
+         s.RemoveClip(c[3], true);
+         c.erase(c.begin() + 3);
+       },
+       true},
+      {"added",
+       [](TracedScreen& s, std::vector<OClip*>& c) {
+         auto* clip = new OClip();
+         clip->AddFrame(fixtures::SolidPicture(6, 6, 0x123456));
+         clip->x = 30;
+         clip->y = 12;
+         s.AddClip(clip);
+         c.push_back(clip);
+       },
+       true},
+      {"order", [](TracedScreen& s, std::vector<OClip*>& c) { c[0]->z = -1, c[1]->z = 2, s.SortClips(); }, true, true},
+      {"partly off the screen", [](TracedScreen&, std::vector<OClip*>& c) { c[0]->x = -3, c[0]->y = 77; }, true},
+  };
+  TracedScreen screen(&host.window, "s", 7, 5, 60, 80);
+  screen.backgroundColour = 0x203040;
+  std::vector<OClip*> made;
+  const int colours[] = {0xAA0000, 0x00AA00, 0x0000AA, 0x777777};
+  for (int i = 0; i < 4; ++i) {
+    auto* clip = new OClip();
+    clip->AddFrame(fixtures::SolidPicture(12, 10, colours[i]));
+    clip->AddFrame(fixtures::SolidPicture(8, 14, colours[i] ^ 0xFFFFFF));
+    clip->x = 4 + 9 * i;  // each overlaps the next
+    clip->y = 3 + 5 * i;
+    clip->SetFrame(0);
+    clip->frameDelay = 1 << 30;  // looks change only when a step says so
+    screen.AddClip(clip);
+    made.push_back(clip);
+  }
+  screen.Show(&currentScreen);
+  screen.OnTick(10);
+  OBitmap whole(60, 80);
+  for (const Step& step : steps) {
+    step.change(screen, made);
+    const int presents = host.backend.presentCount;
+    const long long pixels = host.backend.presentedPixels;
+    screen.OnTick(10);
+    EXPECT_EQ(host.backend.presentCount > presents, step.sends) << step.what;
+    if (!step.whole) {
+      EXPECT_LT(host.backend.presentedPixels - pixels, 60 * 80 / 2) << step.what << ": sent more than the change";
+    }
+    screen.DrawAllInto(whole);
+    int wrong = 0;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 60; ++x)
+        if (host.backend.Pixel(7 + x, 5 + y) != static_cast<uint32_t>(fixtures::PixelAt(&whole, x, y))) ++wrong;
+    EXPECT_EQ(wrong, 0) << step.what;
+  }
+  delete overlay;
 }
 
 TEST_F(ScreenTest, EmptyClipsAreNotAdded) {

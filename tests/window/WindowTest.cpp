@@ -73,14 +73,21 @@ class WindowTest : public ::testing::Test {
 };
 
 TEST_F(WindowTest, TicksEveryIntervalWithTheRealElapsedTime) {
-  window.onTick = [this](RecordingWindow& w, int) {
-    if (w.ticks.size() == 2) host.Advance(25);  // a slow frame
+  std::vector<uint32_t> at;
+  window.onTick = [&](RecordingWindow& w, int) {
+    at.push_back(host.NowMs());
+    if (w.ticks.size() == 2) host.Advance(35);  // a slow frame
   };
   RunFor(100);
-  ASSERT_GE(window.ticks.size(), 4u);
+  ASSERT_GE(window.ticks.size(), 5u);
   EXPECT_EQ(window.ticks[0], 10);
   EXPECT_EQ(window.ticks[1], 10);
   EXPECT_EQ(window.ticks[2], 35) << "the stall is reported in full, not capped";
+  EXPECT_EQ(at[2], at[1] + 35) << "a late tick comes at once, with no wait on top of the stall";
+  // The 5 ms the whole-interval step could not use go with the next tick, which keeps the grid.
+  EXPECT_EQ(window.ticks[3], 10);
+  EXPECT_EQ(at[3], at[2] + 5);
+  EXPECT_EQ(window.ticks[4], 10);
   EXPECT_EQ(window.destroys, 1);
 }
 

@@ -80,7 +80,15 @@ void HeadlessPlatform::DestroyWindow() {
 }
 
 bool HeadlessPlatform::PollEvent(Event& event) {
-  if (script.empty() || static_cast<int32_t>(now - script.front().at) < 0) return false;
+  if (script.empty() || static_cast<int32_t>(now - script.front().at) < 0) {
+    // An empty queue is where the real backend puts what was presented on the display.
+    if (presentedSinceFlush) {
+      presentedSinceFlush = false;
+      ++flushCount;
+      now += presentMs;
+    }
+    return false;
+  }
   event = script.front().event;
   script.pop_front();
   // Merge a run of moves the way the real backend does.
@@ -94,6 +102,7 @@ bool HeadlessPlatform::PollEvent(Event& event) {
     cursorY = static_cast<int16_t>(event.y);
   }
   idleSince = now;
+  ++eventsTaken;
   return true;
 }
 
@@ -115,18 +124,21 @@ bool HeadlessPlatform::Present(const uint8_t* bottomRow, int stride, int picture
                                int srcLeft, int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) {
   if (!windowExists || !bottomRow) return false;
   ++presentCount;
-  int left = std::max(srcLeft, 0), top = std::max(srcTop, 0);
-  int right = std::min(srcLeft + srcWidth, pictureWidth), bottom = std::min(srcTop + srcHeight, pictureHeight);
-  for (int row = top; row < bottom; ++row) {
-    int wy = dstY + row;
-    if (wy < 0 || wy >= windowHeight) continue;
-    const uint8_t* line = bottomRow + static_cast<std::ptrdiff_t>(pictureHeight - 1 - row) * stride;
-    for (int col = left; col < right; ++col) {
-      int wx = dstX + col;
-      if (wx < 0 || wx >= windowWidth) continue;
-      const uint8_t* p = line + col * 3;
-      frame[static_cast<size_t>(wy) * windowWidth + wx] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-    }
+  // Clipped once, to the picture and to the window; the rows then convert without checks.
+  const long long left = std::max({0LL, static_cast<long long>(srcLeft), -static_cast<long long>(dstX)});
+  const long long top = std::max({0LL, static_cast<long long>(srcTop), -static_cast<long long>(dstY)});
+  const long long right = std::min({static_cast<long long>(srcLeft) + srcWidth, static_cast<long long>(pictureWidth),
+                                    static_cast<long long>(windowWidth) - dstX});
+  const long long bottom = std::min({static_cast<long long>(srcTop) + srcHeight, static_cast<long long>(pictureHeight),
+                                     static_cast<long long>(windowHeight) - dstY});
+  if (right <= left || bottom <= top) return true;
+  const int columns = static_cast<int>(right - left);
+  presentedPixels += static_cast<long long>(columns) * (bottom - top);
+  presentedSinceFlush = true;
+  for (long long row = top; row < bottom; ++row) {
+    const uint8_t* p = bottomRow + static_cast<std::ptrdiff_t>(pictureHeight - 1 - row) * stride + left * 3;
+    uint32_t* out = &frame[static_cast<size_t>(dstY + row) * windowWidth + static_cast<size_t>(dstX + left)];
+    for (int i = 0; i < columns; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
   }
   return true;
 }

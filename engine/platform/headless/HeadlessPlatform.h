@@ -40,6 +40,9 @@ class HeadlessPlatform : public Platform {
   int desktopWidth = 1024, desktopHeight = 768;
   int modifiers = 0;
   int cursorX = 0, cursorY = 0;  // client coordinates
+  // Virtual milliseconds the display takes to show what was presented, spent when the queue runs
+  // empty (where the real backend flushes), once per flush.
+  uint32_t presentMs = 0;
   bool hasClipboard = false;
   std::string clipboard;  // Windows-1252
 
@@ -47,7 +50,9 @@ class HeadlessPlatform : public Platform {
   std::vector<Placement> placements;
   std::vector<std::pair<std::string, std::string>> messageBoxes;  // caption, text
   std::vector<std::string> openedUrls;
-  int minimiseCount = 0, restoreCount = 0, presentCount = 0;
+  int minimiseCount = 0, restoreCount = 0, presentCount = 0, flushCount = 0;
+  long long presentedPixels = 0;  // window pixels written by Present
+  int eventsTaken = 0;            // events PollEvent handed out
   bool windowExists = false, visible = false, fullScreen = false;
   int windowWidth = 0, windowHeight = 0;
   // The window's content, top row first, 0xRRGGBB per pixel.
@@ -83,6 +88,7 @@ class HeadlessPlatform : public Platform {
   uint32_t idleCloseMs = 0;
   uint32_t idleSince = 1000;
   bool closeQueued = false;
+  bool presentedSinceFlush = false;
   int background = 0;
   std::deque<Scripted> script;
 };

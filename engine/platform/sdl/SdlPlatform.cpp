@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -28,7 +29,9 @@ SdlPlatform::~SdlPlatform() {
 bool SdlPlatform::Init() {
   if (initialised) return true;
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "linear");
+  // The window's own surface, never a texture behind it: a GL stack costs more to start and to
+  // hold than the whole game, and its presents may wait for the display.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
@@ -46,16 +49,14 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
-  renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_PRESENTVSYNC);
-  if (!renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  SDL_GetWindowPosition(window, &placedX, &placedY);
+  ResizeFramebuffer(width, height);
+  if (!frame) {
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     SDL_DestroyWindow(window);
     window = nullptr;
     return false;
   }
-  SDL_GetWindowPosition(window, &placedX, &placedY);
-  ResizeFramebuffer(width, height);
   SDL_StartTextInput();
   return true;
 }
@@ -63,18 +64,29 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
 void SdlPlatform::ResizeFramebuffer(int width, int height) {
   width = std::max(width, 1);
   height = std::max(height, 1);
-  if (width == fbWidth && height == fbHeight && texture) return;
-  std::vector<uint32_t> next(static_cast<size_t>(width) * height, static_cast<uint32_t>(background));
-  for (int y = 0; y < std::min(height, fbHeight); ++y)
-    std::copy_n(&framebuffer[static_cast<size_t>(y) * fbWidth], std::min(width, fbWidth),
-                &next[static_cast<size_t>(y) * width]);
-  framebuffer.swap(next);
+  if (frame && width == fbWidth && height == fbHeight) return;
+  SDL_Surface* next = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888);
+  if (!next) return;
+  SDL_FillRect(next, nullptr, static_cast<Uint32>(background));
+  if (frame) {
+    SDL_Rect keep{0, 0, std::min(width, fbWidth), std::min(height, fbHeight)};
+    SDL_BlitSurface(frame, &keep, next, &keep);
+    SDL_FreeSurface(frame);
+  }
+  frame = next;
   fbWidth = width;
   fbHeight = height;
-  if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, fbWidth, fbHeight);
-  SDL_RenderSetLogicalSize(renderer, fbWidth, fbHeight);
-  dirty = true;
+  TouchAll();
+}
+
+void SdlPlatform::Touch(const SDL_Rect& area) {
+  if (wholePending) return;
+  // Many small areas cost more to send one by one than their bounding box.
+  if (pending.size() >= 64) {
+    TouchAll();
+    return;
+  }
+  pending.push_back(area);
 }
 
 void SdlPlatform::ShowWindow() {
@@ -83,7 +95,7 @@ void SdlPlatform::ShowWindow() {
   Event shown;
   shown.type = Event::Shown;
   queue.push_back(shown);
-  dirty = true;
+  TouchAll();
 }
 
 void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
@@ -96,6 +108,7 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   }
   ResizeFramebuffer(width, height);
   SDL_ShowWindow(window);
+  TouchAll();
   Flush();
 }
 
@@ -108,12 +121,12 @@ void SdlPlatform::Restore() {
 }
 
 void SdlPlatform::DestroyWindow() {
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  texture = nullptr;
-  renderer = nullptr;
+  if (frame) SDL_FreeSurface(frame);
   window = nullptr;
+  frame = nullptr;
+  pending.clear();
+  wholePending = false;
   queue.clear();
 }
 
@@ -140,7 +153,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
         case SDL_WINDOWEVENT_EXPOSED:
           e.type = Event::Paint;
           Queue(e);
-          dirty = true;
+          TouchAll();
           break;
         case SDL_WINDOWEVENT_FOCUS_GAINED:
         case SDL_WINDOWEVENT_FOCUS_LOST:
@@ -157,7 +170,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
           e.w = fbWidth;
           e.h = fbHeight;
           Queue(e);
-          dirty = true;
+          TouchAll();
           break;
         case SDL_WINDOWEVENT_CLOSE:
           e.type = Event::CloseRequest;
@@ -207,6 +220,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       e.type = Event::MouseMove;
       e.x = sdl.motion.x;
       e.y = sdl.motion.y;
+      ToClient(e.x, e.y);
       Queue(e);
       break;
     case SDL_MOUSEBUTTONDOWN:
@@ -222,6 +236,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       }
       e.x = sdl.button.x;
       e.y = sdl.button.y;
+      ToClient(e.x, e.y);
       Queue(e);
       break;
     }
@@ -254,18 +269,37 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
 
 int SdlPlatform::Modifiers() { return ModifiersOf(SDL_GetModState()); }
 
+void SdlPlatform::Placement(double& scale, double& offX, double& offY) const {
+  scale = 1;
+  offX = offY = 0;
+  if (!isFullScreen || !window) return;
+  // The size the window really has now, not the one asked for: without a window manager a
+  // full-screen request may leave it as it was.
+  int ww = fbWidth, wh = fbHeight;
+  SDL_GetWindowSize(window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) return;
+  scale = std::min(static_cast<double>(ww) / fbWidth, static_cast<double>(wh) / fbHeight);
+  offX = (ww - fbWidth * scale) / 2;
+  offY = (wh - fbHeight * scale) / 2;
+}
+
+void SdlPlatform::ToClient(int& x, int& y) const {
+  double scale, offX, offY;
+  Placement(scale, offX, offY);
+  if (scale == 1 && offX == 0 && offY == 0) return;
+  x = static_cast<int>(std::floor((x - offX) / scale));
+  y = static_cast<int>(std::floor((y - offY) / scale));
+}
+
 void SdlPlatform::CursorClientPos(int& x, int& y) {
   int gx = 0, gy = 0;
   DesktopPointer(window, gx, gy);
   if (isFullScreen && window) {
-    // The 800 x 600 picture is scaled onto the display; map the pointer back.
-    int wx = 0, wy = 0, ww = 1, wh = 1;
+    int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
-    SDL_GetWindowSize(window, &ww, &wh);
-    double scale = std::min(static_cast<double>(ww) / fbWidth, static_cast<double>(wh) / fbHeight);
-    double offX = (ww - fbWidth * scale) / 2, offY = (wh - fbHeight * scale) / 2;
-    x = static_cast<int>((gx - wx - offX) / scale);
-    y = static_cast<int>((gy - wy - offY) / scale);
+    x = gx - wx;
+    y = gy - wy;
+    ToClient(x, y);
     return;
   }
   x = gx - placedX;
@@ -285,40 +319,85 @@ void SdlPlatform::DesktopSize(int& width, int& height) {
 
 bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth, int pictureHeight, int srcLeft,
                           int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) {
-  if (!window || !bottomRow) return false;
-  int left = std::max(srcLeft, 0), top = std::max(srcTop, 0);
-  int right = std::min(srcLeft + srcWidth, pictureWidth), bottom = std::min(srcTop + srcHeight, pictureHeight);
-  left = std::max(left, -dstX);
-  top = std::max(top, -dstY);
-  right = std::min(right, fbWidth - dstX);
-  bottom = std::min(bottom, fbHeight - dstY);
-  for (int row = top; row < bottom; ++row) {
+  if (!window || !frame || !bottomRow) return false;
+  // Clipped once to the picture and to the client; only that area is converted.
+  const long long left = std::max({0LL, static_cast<long long>(srcLeft), -static_cast<long long>(dstX)});
+  const long long top = std::max({0LL, static_cast<long long>(srcTop), -static_cast<long long>(dstY)});
+  const long long right = std::min({static_cast<long long>(srcLeft) + srcWidth, static_cast<long long>(pictureWidth),
+                                    static_cast<long long>(fbWidth) - dstX});
+  const long long bottom = std::min({static_cast<long long>(srcTop) + srcHeight, static_cast<long long>(pictureHeight),
+                                     static_cast<long long>(fbHeight) - dstY});
+  if (right <= left || bottom <= top) return true;
+  const int columns = static_cast<int>(right - left);
+  auto* pixels = static_cast<uint8_t*>(frame->pixels);
+  for (long long row = top; row < bottom; ++row) {
     const uint8_t* p = bottomRow + static_cast<ptrdiff_t>(pictureHeight - 1 - row) * stride + left * 3;
-    uint32_t* out = &framebuffer[static_cast<size_t>(dstY + row) * fbWidth + dstX + left];
-    for (int col = left; col < right; ++col, p += 3) *out++ = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
+    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(dstY + row) * frame->pitch) + dstX + left;
+    for (int i = 0; i < columns; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
   }
-  dirty = true;
+  Touch(SDL_Rect{static_cast<int>(dstX + left), static_cast<int>(dstY + top), columns, static_cast<int>(bottom - top)});
   return true;
 }
 
 void SdlPlatform::Flush() {
-  if (!dirty || !renderer || !texture) return;
-  dirty = false;
-  SDL_UpdateTexture(texture, nullptr, framebuffer.data(), fbWidth * 4);
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-  SDL_RenderPresent(renderer);
+  if (!window || !frame || (!wholePending && pending.empty())) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface) {
+    pending.clear();
+    wholePending = false;
+    return;
+  }
+  if (wholePending) pending.assign(1, SDL_Rect{0, 0, fbWidth, fbHeight});
+  std::vector<SDL_Rect> sent;
+  sent.reserve(pending.size());
+  double scale, offX, offY;
+  Placement(scale, offX, offY);
+  if (scale == 1 && offX == 0 && offY == 0) {
+    for (SDL_Rect area : pending) {
+      SDL_Rect at = area;
+      SDL_BlitSurface(frame, &area, surface, &at);  // clips at to the window
+      if (at.w > 0 && at.h > 0) sent.push_back(at);
+    }
+  } else {
+    if (wholePending) SDL_FillRect(surface, nullptr, 0);  // the bands around the scaled picture
+    for (const SDL_Rect& area : pending) {
+      SDL_Rect source = area;
+      SDL_Rect at;
+      at.x = static_cast<int>(std::floor(offX + area.x * scale));
+      at.y = static_cast<int>(std::floor(offY + area.y * scale));
+      at.w = static_cast<int>(std::ceil(offX + (area.x + area.w) * scale)) - at.x;
+      at.h = static_cast<int>(std::ceil(offY + (area.y + area.h) * scale)) - at.y;
+      SDL_BlitScaled(frame, &source, surface, &at);
+      SDL_Rect bounds{0, 0, surface->w, surface->h};
+      SDL_Rect shown;
+      if (SDL_IntersectRect(&at, &bounds, &shown)) sent.push_back(shown);
+    }
+  }
+  pending.clear();
+  wholePending = false;
+  for (const SDL_Rect& r : sent) sentPixels += static_cast<long long>(r.w) * r.h;
+  if (!sent.empty()) SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
 }
 
 bool SdlPlatform::EnterFullScreen() {
   if (!window) return false;
+  if (isFullScreen) return true;
+  // The window first covers the display by its own geometry, which needs no window manager;
+  // the full-screen state then asks one, where there is one, to put it above its panels.
+  SDL_Rect display{0, 0, 0, 0};
+  int index = SDL_GetWindowDisplayIndex(window);
+  if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) return false;
+  SDL_SetWindowPosition(window, display.x, display.y);
+  SDL_SetWindowSize(window, display.w, display.h);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     SDL_SetWindowFullscreen(window, 0);
+    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    SDL_SetWindowPosition(window, placedX, placedY);
     return false;
   }
   isFullScreen = true;
-  dirty = true;
+  Pump();
+  TouchAll();
   Flush();
   return true;
 }
@@ -327,7 +406,9 @@ void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen) return;
   SDL_SetWindowFullscreen(window, 0);
   isFullScreen = false;
-  dirty = true;
+  SDL_SetWindowSize(window, fbWidth, fbHeight);
+  SDL_SetWindowPosition(window, placedX, placedY);
+  TouchAll();
 }
 
 bool SdlPlatform::ClipboardText(std::string& out) {
@@ -385,18 +466,14 @@ void SdlPlatform::ReapChildren() {
 }
 
 bool SdlPlatform::ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const {
-  if (!renderer) return false;
+  if (!frame) return false;
   width = fbWidth;
   height = fbHeight;
-  out.assign(static_cast<size_t>(width) * height, 0);
-  // Read back what the renderer shows, not our copy, so the test sees the real path.
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(renderer, &outW, &outH);
-  if (outW != width || outH != height) {
-    out = framebuffer;
-    return true;
-  }
-  return SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGB888, out.data(), width * 4) == 0;
+  out.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch,
+                static_cast<size_t>(width) * 4);
+  return true;
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// The real backend: an SDL2 window with a persistent framebuffer, events translated to
+// The real backend: an SDL2 window whose own surface is updated rectangle by rectangle from a
+// persistent copy of the client picture (no renderer, no OpenGL), events translated to
 // virtual-key numbers and Windows-1252 characters, full screen as a scaled desktop.
 #pragma once
 #include <SDL.h>
@@ -37,8 +38,10 @@ class SdlPlatform : public Platform {
   void MessageBox(const char* caption, const char* text) override;
   bool OpenUrl(const char* url) override;
 
-  // Copies the shown framebuffer (0xRRGGBB, top row first); for the smoke test.
+  // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
+  // Window pixels sent to the display so far; for the smoke test.
+  long long SentPixels() const { return sentPixels; }
 
  private:
   void Pump();
@@ -47,14 +50,19 @@ class SdlPlatform : public Platform {
   void Flush();
   void ResizeFramebuffer(int width, int height);
   void ReapChildren();
+  void Touch(const SDL_Rect& area);
+  void TouchAll() { wholePending = true; }
+  // Where the client picture stands in the window: scale and offsets of the scaled desktop.
+  void Placement(double& scale, double& offX, double& offY) const;
+  void ToClient(int& x, int& y) const;
 
   bool initialised = false;
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
+  SDL_Surface* frame = nullptr;  // the client picture, 0x00RRGGBB, kept between presents
   int fbWidth = 0, fbHeight = 0;
-  std::vector<uint32_t> framebuffer;  // 0x00RRGGBB, top row first
-  bool dirty = false;
+  std::vector<SDL_Rect> pending;  // client areas presented but not yet sent
+  bool wholePending = false;
+  long long sentPixels = 0;
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands

@@ -1,0 +1,157 @@
+// The whole program over the headless backend, played through the intro, a game, two dialogs,
+// the full-screen switch and a demo: after every tick that drew, the window must show exactly
+// what a full redraw of the current screen gives, while far fewer pixels are sent.
+#include <gtest/gtest.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/OMainWindow.h"
+#include "engine/bitmap/OBitmap.h"
+#include "engine/clip/OClipButton.h"
+#include "engine/core/DataFiles.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/screen/OEngine.h"
+#include "game/AMyGame.h"
+
+using platform::Event;
+using platform::HeadlessPlatform;
+
+namespace {
+
+Event At(Event::Type type, int x, int y) {
+  Event e;
+  e.type = type;
+  e.x = x;
+  e.y = y;
+  return e;
+}
+
+class DrawingRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const char* data = std::getenv("VORTALINE_DATA");
+    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
+    vortaline::SetDataDirectory(data);
+    char pattern[] = "/tmp/vortaline-drawing-XXXXXX";
+    saveDir = mkdtemp(pattern);
+    vortaline::SetSaveDirectory(saveDir);
+  }
+  void TearDown() override {
+    vortaline::SetDataDirectory(".");
+    vortaline::SetSaveDirectory("");
+    if (!saveDir.empty()) std::system(("rm -rf " + saveDir).c_str());
+    platform::SetCurrent(nullptr);
+  }
+
+  void Click(int x, int y) {
+    host.Push(At(Event::MouseMove, x, y));
+    host.Push(At(Event::LButtonDown, x, y));
+    host.Push(At(Event::LButtonUp, x, y));
+  }
+  void ClickButton(const OClipButton* button) {
+    Click(static_cast<int>(button->x) + button->width / 2, static_cast<int>(button->y) + button->height / 2);
+  }
+
+  // The screen's area of the window against a full redraw of its state; counts wrong pixels.
+  int Mismatches(OEngine& screen) {
+    OBitmap whole(screen.width, screen.height);
+    screen.DrawAllInto(whole);
+    int wrong = 0;
+    for (int y = 0; y < screen.height; ++y) {
+      const unsigned char* row = whole.Pixels() + static_cast<size_t>(screen.height - 1 - y) * whole.Stride();
+      for (int x = 0; x < screen.width; ++x) {
+        const int wx = screen.originX + x, wy = screen.originY + y;
+        if (wx >= host.windowWidth || wy >= host.windowHeight) continue;
+        const unsigned char* p = row + x * 3;
+        if (host.Pixel(wx, wy) != (uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | p[0])) ++wrong;
+      }
+    }
+    return wrong;
+  }
+
+  HeadlessPlatform host;
+  std::string saveDir;
+};
+
+TEST_F(DrawingRun, EveryDrawnFrameEqualsAFullRedrawOfTheSameState) {
+  host.desktopWidth = 1024;
+  host.desktopHeight = 768;
+  host.Push(At(Event::MouseMove, 200, 200), 400);
+  host.Push(At(Event::LButtonDown, 200, 200));  // a click ends the intro
+  host.Push(At(Event::LButtonUp, 200, 200));
+
+  // Steps scripted once the game screen stands, at virtual times after it appeared.
+  std::mt19937 pick(5);
+  std::vector<std::function<void()>> steps;
+  auto game = [] { return static_cast<AMyGame*>(gameScreen); };
+  auto pause = [&](uint32_t ms) { host.Push(At(Event::MouseMove, 400, 590), ms); };
+  steps.push_back([&] {
+    // Hovering over the panel, then cells clicked at random: selections, moves, removals.
+    for (int k = 0; k < 40; ++k) {
+      pause(120);
+      const int i = static_cast<int>(pick() % 12), j = static_cast<int>(pick() % 12);
+      Click(129 + 45 * i + 20, 38 + 45 * j + 20);
+    }
+    pause(1500);
+    ClickButton(game()->optionsButton);
+    pause(600);
+    host.Key(0x1B, 0);  // Esc cancels the dialog
+    pause(400);
+    host.Key(0x70, 0);  // F1: help
+    pause(800);
+    host.Key(0x1B, 0);
+    pause(400);
+    ClickButton(game()->fullScreenButton);
+    pause(300);
+    ClickButton(game()->fullScreenButton);
+    pause(300);
+    ClickButton(game()->demoButton);
+    pause(6000);
+    Click(400, 300);  // a click ends the demo
+    pause(1000);
+    host.Key(0x1B, 0);  // Esc ends the program
+  });
+
+  int compared = 0, wrongFrames = 0, ticks = 0;
+  uint32_t lastTick = 0;
+  int eventsBefore = 0;
+  OEngine* screenBefore = nullptr;
+  bool skipBefore = true, scripted = false;
+  host.onWait = [&](HeadlessPlatform&) {
+    if (!scripted && currentScreen && currentScreen == gameScreen) {
+      scripted = true;
+      for (auto& step : steps) step();
+    }
+    const bool ticked = mainWindow.lastTickTime != lastTick;
+    if (ticked) ++ticks;
+    // Only a tick with no input after it shows the state it drew.
+    if (ticked && host.eventsTaken == eventsBefore && currentScreen && currentScreen == screenBefore && !skipBefore &&
+        currentScreen->backBuffer) {
+      ++compared;
+      const int wrong = Mismatches(*currentScreen);
+      if (wrong && ++wrongFrames <= 3) ADD_FAILURE() << wrong << " pixels differ at " << host.NowMs() << " ms";
+    }
+    lastTick = mainWindow.lastTickTime;
+    eventsBefore = host.eventsTaken;
+    screenBefore = currentScreen;
+    skipBefore = currentScreen ? currentScreen->skipNextRender != 0 : true;
+  };
+  host.SetIdleCloseMs(20000);
+  EXPECT_EQ(VortalineMain(host), 0);
+  EXPECT_TRUE(scripted);
+  EXPECT_EQ(wrongFrames, 0);
+  EXPECT_GT(compared, 1000) << "too few frames compared to show anything";
+  // A full redraw would send the whole 800 x 600 client on every tick.
+  const double perTick = static_cast<double>(host.presentedPixels) / ticks;
+  std::printf("%d ticks, %d frames compared, %.0f pixels sent per tick (a full redraw sends 480000)\n", ticks,
+              compared, perTick);
+  EXPECT_LT(perTick, 800 * 600 / 4);
+}
+
+}  // namespace
