@@ -54,8 +54,9 @@ class DrawingRun : public ::testing::Test {
     host.Push(At(Event::LButtonDown, x, y));
     host.Push(At(Event::LButtonUp, x, y));
   }
+  // Low in the button: a press in the top 20 rows starts dragging the window instead.
   void ClickButton(const OClipButton* button) {
-    Click(static_cast<int>(button->x) + button->width / 2, static_cast<int>(button->y) + button->height / 2);
+    Click(static_cast<int>(button->x) + button->width / 2, static_cast<int>(button->y) + button->height * 3 / 4);
   }
 
   // The screen's area of the window against a full redraw of its state; counts wrong pixels.
@@ -123,7 +124,23 @@ TEST_F(DrawingRun, EveryDrawnFrameEqualsAFullRedrawOfTheSameState) {
   int eventsBefore = 0;
   OEngine* screenBefore = nullptr;
   bool skipBefore = true, scripted = false;
+  bool wasFull = false;
+  uint32_t leftFullAt = 0;
+  int staleHover = 0;
+  // Leaving full screen puts the pointer, which stays where it was on the display, off the
+  // buttons; none of them may stay lit.
+  host.onSwitch = [&](HeadlessPlatform& h) {
+    if (wasFull && !h.fullScreen) {
+      h.cursorX = 400, h.cursorY = 590;
+      leftFullAt = h.NowMs();
+    }
+    wasFull = h.fullScreen;
+  };
   host.onWait = [&](HeadlessPlatform&) {
+    if (leftFullAt && host.NowMs() > leftFullAt + 100 && host.NowMs() < leftFullAt + 300 &&
+        host.eventsTaken == eventsBefore)
+      for (const OClipButton* b : {game()->fullScreenButton, game()->closeButton, game()->minimiseButton})
+        if (b->sequenceIndex == 2) ++staleHover;  // the hover look
     if (!scripted && currentScreen && currentScreen == gameScreen) {
       scripted = true;
       for (auto& step : steps) step();
@@ -146,6 +163,8 @@ TEST_F(DrawingRun, EveryDrawnFrameEqualsAFullRedrawOfTheSameState) {
   EXPECT_EQ(VortalineMain(host), 0);
   EXPECT_TRUE(scripted);
   EXPECT_EQ(wrongFrames, 0);
+  EXPECT_NE(leftFullAt, 0u) << "full screen was never left";
+  EXPECT_EQ(staleHover, 0) << "a title-strip button stayed lit after leaving full screen";
   EXPECT_GT(compared, 1000) << "too few frames compared to show anything";
   // A full redraw would send the whole 800 x 600 client on every tick.
   const double perTick = static_cast<double>(host.presentedPixels) / ticks;

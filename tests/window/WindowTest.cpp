@@ -1,11 +1,13 @@
 // The window's message switch and frame loop, driven through the headless backend.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/bitmap/OBitmap.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/sound/OVolumeOut.h"
 #include "engine/window/OWindow.h"
 
 using platform::Event;
@@ -89,6 +91,83 @@ TEST_F(WindowTest, TicksEveryIntervalWithTheRealElapsedTime) {
   EXPECT_EQ(at[3], at[2] + 5);
   EXPECT_EQ(window.ticks[4], 10);
   EXPECT_EQ(window.destroys, 1);
+}
+
+// A mixer whose volume control (id 7) changes when the test says so.
+class NoticeMixer : public platform::Mixer {
+ public:
+  bool SelectLine(int) override { return true; }
+  bool HasVolume() override { return true; }
+  int Channels() override { return 1; }
+  bool VolumeRange(int& minimum, int& maximum) override {
+    minimum = 0;
+    maximum = 100;
+    return true;
+  }
+  bool GetVolume(int, int& value) override {
+    value = volume;
+    return true;
+  }
+  bool SetVolume(int value) override {
+    volume = value;
+    return true;
+  }
+  bool SetLineEnabled(bool) override { return false; }
+  int VolumeControlId() override { return 7; }
+  bool TakeChange(int& controlId) override {
+    if (!changed) return false;
+    changed = false;
+    controlId = 7;
+    return true;
+  }
+  int volume = 50;
+  bool changed = false;
+};
+
+std::vector<std::pair<int, uint32_t>> volumeCalls;  // value, virtual time of the call
+HeadlessPlatform* volumeClock = nullptr;
+int OnVolume(int value, int) {
+  volumeCalls.emplace_back(value, volumeClock ? volumeClock->NowMs() : 0);
+  return 0;
+}
+
+TEST_F(WindowTest, TheLoopDeliversVolumeChangeNotices) {
+  auto owned = std::make_unique<NoticeMixer>();
+  NoticeMixer* mixer = owned.get();
+  OVolumeOut volume(0, std::move(owned));
+  ASSERT_EQ(activeVolumeOut, &volume);
+  volume.SetChangeCallback(OnVolume, 0);
+  volumeCalls.clear();
+  volumeClock = &host;
+  uint32_t changedAt = 0;
+  window.onTick = [&](RecordingWindow& w, int) {
+    if (w.ticks.size() == 3) {
+      mixer->volume = 80;  // someone else turns the volume up
+      mixer->changed = true;
+      changedAt = host.NowMs();
+    }
+  };
+  RunFor(100);
+  volumeClock = nullptr;
+  ASSERT_EQ(volumeCalls.size(), 1u);
+  EXPECT_EQ(volumeCalls[0].first, 80);
+  EXPECT_LE(volumeCalls[0].second, changedAt + 10) << "the notice waited for more than one pass of the loop";
+}
+
+// After a switch the client stands elsewhere under a pointer that did not move; no move event
+// comes, so the window reports the pointer's new place itself.
+TEST_F(WindowTest, AFullScreenSwitchReportsWhereThePointerNowIs) {
+  window.onTick = [&](RecordingWindow& w, int) {
+    if (w.ticks.size() == 2) {
+      host.cursorX = 123, host.cursorY = 45;
+      w.EnterFullScreen();
+    } else if (w.ticks.size() == 4) {
+      host.cursorX = -5, host.cursorY = 700;  // outside the client after the window shrank
+      w.LeaveFullScreen();
+    }
+  };
+  RunFor(80);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"move 123,45", "move 65531,700"}));
 }
 
 TEST_F(WindowTest, NoTickWhileInputWaits) {

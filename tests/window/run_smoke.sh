@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs the SDL backend under a private Xvfb display and checks a screenshot of it.
+# Runs the SDL backend under a private Xvfb display (no window manager) and checks screenshots
+# of it: a whole picture and a partial rectangle in the window, then the scaled full screen with
+# the pointer mapped back (the pointer part only where xdotool is installed).
 # Exit 77 (reported by CTest as skipped, with this message) when Xvfb or ImageMagick is missing.
 set -u
 smoke=$1
@@ -10,7 +12,8 @@ for tool in Xvfb import; do
   fi
 done
 dir=$(mktemp -d)
-trap 'kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
+apid=""
+trap '[ -n "$apid" ] && kill $apid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 for attempt in 1 2 3; do
   disp=":$((200 + RANDOM % 600))"
   Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
@@ -21,20 +24,38 @@ done
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-DISPLAY=$disp SDL_AUDIODRIVER=dummy "$smoke" 6000 &
+DISPLAY=$disp SDL_AUDIODRIVER=dummy "$smoke" "$dir" >"$dir/out.log" 2>&1 &
 apid=$!
-# On a busy machine the window may take a while to show: look several times while it is up.
-shown=1
-for attempt in 1 2 3 4 5 6 7 8 9 10; do
-  sleep 0.5
-  DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot.ppm" 2>/dev/null || continue
-  if "$smoke" --check "$dir/shot.ppm" >"$dir/check.log" 2>&1; then
-    shown=0
-    break
-  fi
-done
+wait_for() {  # a line of the program's output, within 20 s
+  for _ in $(seq 200); do
+    grep -q "^$1\$" "$dir/out.log" && return 0
+    kill -0 $apid 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "the SDL backend never reached '$1':"; cat "$dir/out.log"; exit 1
+}
+wait_for "step 1"
+sleep 0.3
+DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot1.ppm"
+touch "$dir/go1"
+wait_for "step 2"
+pointer=""
+if command -v xdotool >/dev/null; then
+  # Display (320, 290) lies on picture point (100, 65) of the 200 x 100 picture scaled by 3.2.
+  DISPLAY=$disp xdotool mousemove 320 290 && pointer="100,65"
+fi
+sleep 0.5
+DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot2.ppm"
+touch "$dir/go2"
 wait $apid
 code=$?
-[ $code -eq 0 ] || { echo "the SDL backend exited with $code"; exit 1; }
-cat "$dir/check.log"
-exit $shown
+apid=""
+[ $code -eq 0 ] || { echo "the SDL backend exited with $code:"; cat "$dir/out.log"; exit 1; }
+"$smoke" --check "$dir/shot1.ppm" 1 || exit 1
+"$smoke" --check "$dir/shot2.ppm" 2 || exit 1
+if [ -n "$pointer" ]; then
+  grep -q "^pointer $pointer\$" "$dir/out.log" || { echo "full-screen pointer not mapped back:"; cat "$dir/out.log"; exit 1; }
+  echo "the full-screen pointer maps back to $pointer"
+else
+  echo "xdotool is not installed: the full-screen pointer mapping was not tried"
+fi

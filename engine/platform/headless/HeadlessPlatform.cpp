@@ -146,7 +146,13 @@ bool HeadlessPlatform::Present(const uint8_t* bottomRow, int stride, int picture
 bool HeadlessPlatform::EnterFullScreen() {
   if (failFullScreen) return false;
   fullScreen = true;
+  if (onSwitch) onSwitch(*this);
   return true;
+}
+
+void HeadlessPlatform::LeaveFullScreen() {
+  fullScreen = false;
+  if (onSwitch) onSwitch(*this);
 }
 
 bool HeadlessPlatform::ClipboardText(std::string& out) {

@@ -32,6 +32,8 @@ class HeadlessPlatform : public Platform {
   void SetIdleCloseMs(uint32_t ms) { idleCloseMs = ms; }
   // Called at every wait; a test can act between frames.
   std::function<void(HeadlessPlatform&)> onWait;
+  // Called after each full-screen switch; a test can move the pointer as the display change does.
+  std::function<void(HeadlessPlatform&)> onSwitch;
 
   // Settings.
   bool failInit = false;
@@ -76,7 +78,7 @@ class HeadlessPlatform : public Platform {
   bool Present(const uint8_t* bottomRow, int stride, int pictureWidth, int pictureHeight, int srcLeft,
                int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) override;
   bool EnterFullScreen() override;
-  void LeaveFullScreen() override { fullScreen = false; }
+  void LeaveFullScreen() override;
   bool ClipboardText(std::string& out) override;
   void MessageBox(const char* caption, const char* text) override;
   bool OpenUrl(const char* url) override;
