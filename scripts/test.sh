@@ -45,4 +45,7 @@ if [ -n "$copy" ] && [ -n "$frame" ] && [ -n "$screen" ]; then
     printf "Against the plain copy (%.1f us): BM_GameFrame %.1f us = %.2fx (goal 4x), OneFrame %.1f us = %.2fx (goal 6x)\n",
       c, f, f / c, s, s / c }'
 fi
+
+# The real program on a virtual display: start-up, idle and demo CPU, peak memory (printed only).
+"$top/scripts/desktop_figures.sh" "$top/build/test/vortaline" "$top/build/test/data"
 echo "All tests passed."

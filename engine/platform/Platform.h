@@ -87,6 +87,18 @@ class Platform {
 Platform& Current();
 void SetCurrent(Platform* backend);
 
+// The part of a Present that lands in a client of clientWidth x clientHeight, found once so the
+// rows can then be converted without checks: picture columns [left, right), rows [top, bottom).
+struct PresentArea {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+bool ClipPresent(int pictureWidth, int pictureHeight, int srcLeft, int srcTop, int srcWidth, int srcHeight, int dstX,
+                 int dstY, int clientWidth, int clientHeight, PresentArea& out);
+// Converts the clipped area to 0x00RRGGBB pixels of a top-down client picture (rows `pitch`
+// bytes apart), picture point (x, y) landing at client (dstX + x, dstY + y).
+void ConvertArea(const uint8_t* bottomRow, int stride, int pictureHeight, const PresentArea& area, int dstX,
+                 int dstY, uint8_t* client, int pitch);
+
 // True for an address this program may hand to a browser: http:// or https:// and no control
 // characters. Shared by both backends so the rule is tested once.
 bool IsWebAddress(const char* url);

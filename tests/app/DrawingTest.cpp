@@ -3,18 +3,15 @@
 // what a full redraw of the current screen gives, while far fewer pixels are sent.
 #include <gtest/gtest.h>
 
-#include <stdlib.h>
-
-#include <cstdlib>
 #include <functional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "app/OMainWindow.h"
+#include "app/ProgramFixture.h"
 #include "engine/bitmap/OBitmap.h"
 #include "engine/clip/OClipButton.h"
-#include "engine/core/DataFiles.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/screen/OEngine.h"
 #include "game/AMyGame.h"
@@ -32,23 +29,8 @@ Event At(Event::Type type, int x, int y) {
   return e;
 }
 
-class DrawingRun : public ::testing::Test {
+class DrawingRun : public fixtures::ProgramRun {
  protected:
-  void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-drawing-XXXXXX";
-    saveDir = mkdtemp(pattern);
-    vortaline::SetSaveDirectory(saveDir);
-  }
-  void TearDown() override {
-    vortaline::SetDataDirectory(".");
-    vortaline::SetSaveDirectory("");
-    if (!saveDir.empty()) std::system(("rm -rf " + saveDir).c_str());
-    platform::SetCurrent(nullptr);
-  }
-
   void Click(int x, int y) {
     host.Push(At(Event::MouseMove, x, y));
     host.Push(At(Event::LButtonDown, x, y));
@@ -77,7 +59,6 @@ class DrawingRun : public ::testing::Test {
   }
 
   HeadlessPlatform host;
-  std::string saveDir;
 };
 
 TEST_F(DrawingRun, EveryDrawnFrameEqualsAFullRedrawOfTheSameState) {

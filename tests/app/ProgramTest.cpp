@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/OMainWindow.h"
+#include "app/ProgramFixture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/core/DataFiles.h"
 #include "engine/crypto/EncipheredFile.h"
@@ -51,25 +52,7 @@ Event Ev(Event::Type type, int a = 0, int b = 0) {
   return e;
 }
 
-// Points the program at the generated data and a save folder of the test's own.
-class ProgramRun : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-save-XXXXXX";
-    saveDir = mkdtemp(pattern);
-    vortaline::SetSaveDirectory(saveDir);
-  }
-  void TearDown() override {
-    vortaline::SetDataDirectory(".");
-    vortaline::SetSaveDirectory("");
-    if (!saveDir.empty()) std::system(("rm -rf " + saveDir).c_str());
-    platform::SetCurrent(nullptr);
-  }
-  std::string saveDir;
-};
+using fixtures::ProgramRun;
 
 TEST_F(ProgramRun, StartsWithTheIntroHandsOverToTheGameAndAltF4EndsIt) {
   HeadlessPlatform host;

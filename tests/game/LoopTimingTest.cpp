@@ -2,15 +2,12 @@
 // not slow the game down, since the ticks keep real time and nothing waits on the display.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <string>
-
-#include "engine/core/DataFiles.h"
 #include "engine/core/Random.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/screen/OEngine.h"
 #include "engine/window/OWindow.h"
 #include "game/AMyGame.h"
+#include "game/GameScreenFixture.h"
 
 namespace {
 
@@ -31,25 +28,9 @@ class LoopWindow : public OWindow {
   }
 };
 
-class LoopTimingTest : public ::testing::Test {
+// The game fixture's data and save folder; the loop gets a backend and window of its own.
+class LoopTimingTest : public gametest::GameScreenTest {
  protected:
-  void SetUp() override {
-    const char* data = std::getenv("VORTALINE_DATA");
-    if (!data) GTEST_SKIP() << "VORTALINE_DATA is not set; run through ctest";
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-loop-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    saveDir = pattern;
-    vortaline::SetSaveDirectory(saveDir);
-  }
-  void TearDown() override {
-    currentScreen = nullptr;
-    gameScreen = nullptr;
-    platform::SetCurrent(nullptr);
-    if (!saveDir.empty()) std::system(("rm -rf '" + saveDir + "'").c_str());
-    vortaline::SetSaveDirectory("");
-  }
-
   static Event At(Event::Type type, int x, int y) {
     Event e;
     e.type = type;
@@ -109,12 +90,12 @@ class LoopTimingTest : public ::testing::Test {
     window.Run();
     currentScreen = nullptr;
     gameScreen = nullptr;
+    platform::SetCurrent(&this->host->backend);
     EXPECT_NE(departed, 0u);
     EXPECT_EQ(game.cells[11][11], 3) << "the ball did not arrive";
     *ticks = count;
     return arrived - departed;
   }
-  std::string saveDir;
 };
 
 TEST_F(LoopTimingTest, ASlowDisplayLeavesTheTravelTimeAsItIs) {

@@ -124,22 +124,14 @@ bool HeadlessPlatform::Present(const uint8_t* bottomRow, int stride, int picture
                                int srcLeft, int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) {
   if (!windowExists || !bottomRow) return false;
   ++presentCount;
-  // Clipped once, to the picture and to the window; the rows then convert without checks.
-  const long long left = std::max({0LL, static_cast<long long>(srcLeft), -static_cast<long long>(dstX)});
-  const long long top = std::max({0LL, static_cast<long long>(srcTop), -static_cast<long long>(dstY)});
-  const long long right = std::min({static_cast<long long>(srcLeft) + srcWidth, static_cast<long long>(pictureWidth),
-                                    static_cast<long long>(windowWidth) - dstX});
-  const long long bottom = std::min({static_cast<long long>(srcTop) + srcHeight, static_cast<long long>(pictureHeight),
-                                     static_cast<long long>(windowHeight) - dstY});
-  if (right <= left || bottom <= top) return true;
-  const int columns = static_cast<int>(right - left);
-  presentedPixels += static_cast<long long>(columns) * (bottom - top);
+  PresentArea area;
+  if (!ClipPresent(pictureWidth, pictureHeight, srcLeft, srcTop, srcWidth, srcHeight, dstX, dstY, windowWidth,
+                   windowHeight, area))
+    return true;
+  presentedPixels += static_cast<long long>(area.right - area.left) * (area.bottom - area.top);
   presentedSinceFlush = true;
-  for (long long row = top; row < bottom; ++row) {
-    const uint8_t* p = bottomRow + static_cast<std::ptrdiff_t>(pictureHeight - 1 - row) * stride + left * 3;
-    uint32_t* out = &frame[static_cast<size_t>(dstY + row) * windowWidth + static_cast<size_t>(dstX + left)];
-    for (int i = 0; i < columns; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-  }
+  ConvertArea(bottomRow, stride, pictureHeight, area, dstX, dstY, reinterpret_cast<uint8_t*>(frame.data()),
+              windowWidth * 4);
   return true;
 }
 

@@ -320,22 +320,12 @@ void SdlPlatform::DesktopSize(int& width, int& height) {
 bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth, int pictureHeight, int srcLeft,
                           int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) {
   if (!window || !frame || !bottomRow) return false;
-  // Clipped once to the picture and to the client; only that area is converted.
-  const long long left = std::max({0LL, static_cast<long long>(srcLeft), -static_cast<long long>(dstX)});
-  const long long top = std::max({0LL, static_cast<long long>(srcTop), -static_cast<long long>(dstY)});
-  const long long right = std::min({static_cast<long long>(srcLeft) + srcWidth, static_cast<long long>(pictureWidth),
-                                    static_cast<long long>(fbWidth) - dstX});
-  const long long bottom = std::min({static_cast<long long>(srcTop) + srcHeight, static_cast<long long>(pictureHeight),
-                                     static_cast<long long>(fbHeight) - dstY});
-  if (right <= left || bottom <= top) return true;
-  const int columns = static_cast<int>(right - left);
-  auto* pixels = static_cast<uint8_t*>(frame->pixels);
-  for (long long row = top; row < bottom; ++row) {
-    const uint8_t* p = bottomRow + static_cast<ptrdiff_t>(pictureHeight - 1 - row) * stride + left * 3;
-    auto* out = reinterpret_cast<uint32_t*>(pixels + static_cast<ptrdiff_t>(dstY + row) * frame->pitch) + dstX + left;
-    for (int i = 0; i < columns; ++i, p += 3) out[i] = (uint32_t(p[2]) << 16) | (uint32_t(p[1]) << 8) | p[0];
-  }
-  Touch(SDL_Rect{static_cast<int>(dstX + left), static_cast<int>(dstY + top), columns, static_cast<int>(bottom - top)});
+  PresentArea area;
+  if (!ClipPresent(pictureWidth, pictureHeight, srcLeft, srcTop, srcWidth, srcHeight, dstX, dstY, fbWidth, fbHeight,
+                   area))
+    return true;
+  ConvertArea(bottomRow, stride, pictureHeight, area, dstX, dstY, static_cast<uint8_t*>(frame->pixels), frame->pitch);
+  Touch(SDL_Rect{dstX + area.left, dstY + area.top, area.right - area.left, area.bottom - area.top});
   return true;
 }
 

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Figures of the real program (SDL backend) on a private virtual X display, as a desktop sees it:
+# start-up to a visible window, CPU of the game screen standing still, CPU of a running demo,
+# peak memory. Prints them; never fails the run on a figure: when it cannot measure (no Xvfb or
+# xdotool, no binary or data, no window) it says so and exits 0.
+# Usage: desktop_figures.sh GAME_BINARY DATA_DIR [SECONDS_PER_CPU_WINDOW]
+set -u
+skip() { echo "desktop figures skipped: $*"; exit 0; }
+[ $# -ge 2 ] || skip "usage: $0 GAME_BINARY DATA_DIR [SECONDS]"
+bin=$(readlink -f "$1" 2>/dev/null) || skip "no binary $1"
+data=$(readlink -f "$2" 2>/dev/null) || skip "no data $2"
+secs=${3:-4}
+[ -x "$bin" ] || skip "$1 is not a program"
+[ -f "$data/clp/intro.clp" ] || skip "$2 holds no generated data"
+for tool in Xvfb xdotool; do command -v $tool >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"; done
+
+work=$(mktemp -d)
+xpid=""; gpid=""
+cleanup() {
+  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+# A copy of the data and a home of its own: no save of the player's is read or written.
+cp -r "$data" "$work/data"
+mkdir -p "$work/home"
+for attempt in 1 2 3; do
+  disp=":$((300 + RANDOM % 500))"
+  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 50); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break 2; sleep 0.1; done
+  kill "$xpid" 2>/dev/null; xpid=""
+done
+[ -n "$xpid" ] || skip "no virtual display came up"
+export DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$work/home XDG_DATA_HOME=$work/home/.local/share
+
+cd "$work/data"
+start=$(date +%s%N)
+"$bin" >"$work/game.log" 2>&1 &
+gpid=$!
+win=""
+for _ in $(seq 2000); do
+  win=$(xdotool search --onlyvisible --pid "$gpid" 2>/dev/null | head -n 1)
+  [ -n "$win" ] && break
+  kill -0 "$gpid" 2>/dev/null || break
+  sleep 0.005
+done
+shown=$(date +%s%N)
+[ -n "$win" ] || skip "the game showed no window within 10 s"
+startup=$(( (shown - start) / 1000000 ))
+
+geometry() { xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+# The intro (400 x 400) hands over on a click; the game screen is 800 x 600.
+for _ in $(seq 100); do
+  g=$(geometry)
+  [ "$g" = 800x600 ] && break
+  [ "$g" = 400x400 ] && xdotool mousemove --window "$win" 200 200 click 1 >/dev/null 2>&1
+  sleep 0.2
+done
+[ "$(geometry)" = 800x600 ] || skip "the game screen did not appear"
+
+ticks=$(getconf CLK_TCK)
+cpu() {  # per cent of one core over $secs seconds
+  local a b t0 t1
+  a=$(awk '{print $14 + $15}' "/proc/$gpid/stat"); t0=$(date +%s%N)
+  sleep "$secs"
+  b=$(awk '{print $14 + $15}' "/proc/$gpid/stat"); t1=$(date +%s%N)
+  awk -v a="$a" -v b="$b" -v t="$ticks" -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", 100 * (b - a) / t / (ns / 1e9) }'
+}
+# The pointer rests on the bottom edge, away from every button.
+xdotool mousemove --window "$win" 400 590 >/dev/null 2>&1
+sleep 1.5
+idle=$(cpu)
+xdotool mousemove --window "$win" 745 297 click 1 >/dev/null 2>&1   # the Demo button
+sleep 1.5
+demo=$(cpu)
+peak=$(awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$gpid/status")
+echo "desktop figures: startup_ms=$startup idle_cpu=$idle demo_cpu=$demo peak_rss_mb=$peak" \
+  "(goals: start-up <= 150 ms, idle <= 2 %, demo <= 10 %, peak <= 50 MB)"
