@@ -327,16 +327,23 @@ void OEngine::RedrawChanged() {
     RedrawAll();
     return;
   }
-  // Old records by clip, to find each clip's last drawing.
-  std::vector<std::pair<const OClip*, size_t>> byClip;
-  byClip.reserve(drawn.size());
-  for (size_t i = 0; i < drawn.size(); ++i) byClip.emplace_back(drawn[i].clip, i);
-  std::sort(byClip.begin(), byClip.end());
-  std::vector<char> seen(drawn.size(), 0);
+  // Each visible clip's last drawing: usually the record at the same place, as the same clips
+  // stand in the same order from tick to tick; else found by clip in a sorted copy.
+  byClip.clear();
+  auto lastDrawing = [this](const OClip* clip, size_t place) -> long {
+    if (place < drawn.size() && drawn[place].clip == clip) return static_cast<long>(place);
+    if (byClip.empty()) {
+      for (size_t i = 0; i < drawn.size(); ++i) byClip.emplace_back(drawn[i].clip, i);
+      std::sort(byClip.begin(), byClip.end());
+    }
+    auto it = std::lower_bound(byClip.begin(), byClip.end(), std::make_pair(clip, size_t(0)));
+    return it != byClip.end() && it->first == clip ? static_cast<long>(it->second) : -1;
+  };
+  seen.assign(drawn.size(), 0);
+  fresh.clear();
   std::vector<RECT> areas;
   bool whole = false;
-  size_t lastIndex = 0;
-  bool anyMatched = false;
+  long lastIndex = -1;
   for (OClip* clip : clips) {
     if (!clip->visible) continue;
     // Sub-pixel drawing reaches past its box and is not used by any screen: draw those whole.
@@ -344,24 +351,23 @@ void OEngine::RedrawChanged() {
       whole = true;
       break;
     }
-    const DrawnClip now = Describe(clip);
+    fresh.push_back(Describe(clip));
+    const DrawnClip& now = fresh.back();
     // A clip that redrew its own pictures clears wasVisible, as the dirty-rectangle mode expects.
     const bool repainted = !clip->wasVisible || clip->forceRedraw;
-    auto it = std::lower_bound(byClip.begin(), byClip.end(), std::make_pair(static_cast<const OClip*>(clip), size_t(0)));
-    if (it == byClip.end() || it->first != clip) {
+    const long index = lastDrawing(clip, fresh.size() - 1);
+    if (index < 0) {
       AddArea(areas, now.box);
       continue;
     }
-    const size_t index = it->second;
     // A change of drawing order changes what lies on top: draw whole.
-    if (anyMatched && index < lastIndex) {
+    if (index < lastIndex) {
       whole = true;
       break;
     }
-    anyMatched = true;
     lastIndex = index;
-    seen[index] = 1;
-    const DrawnClip& before = drawn[index];
+    seen[static_cast<size_t>(index)] = 1;
+    const DrawnClip& before = drawn[static_cast<size_t>(index)];
     if (repainted || before.look != now.look) {
       AddArea(areas, before.box);
       AddArea(areas, now.box);
@@ -407,7 +413,8 @@ void OEngine::RedrawChanged() {
     RecordDrawnState(clip);
     clip->wasVisible = clip->visible;
   }
-  RememberDrawn();
+  drawn.swap(fresh);
+  if (!presentToWindow || !window) drawnBuffer = nullptr;  // the window did not get it
   if (presentToWindow && window)
     for (const RECT& area : areas)
       if (!IsEmpty(area)) window->BlitBitmap(backBuffer, originX, originY, &area);

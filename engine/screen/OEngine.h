@@ -1,7 +1,9 @@
 // Base of every screen: owns its clips, moves and animates them each tick, redraws its back buffer,
 // routes input to its controls, and opens and closes over other screens (Show / Close).
 #pragma once
+#include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/clip/OClip.h"
@@ -111,6 +113,10 @@ class OEngine {
   static DrawnClip Describe(const OClip* clip);
   void RememberDrawn();
   std::vector<DrawnClip> drawn;  // visible clips in list order, as last drawn
+  // Scratch lists of RedrawChanged, kept so a tick allocates nothing.
+  std::vector<DrawnClip> fresh;
+  std::vector<std::pair<const OClip*, std::size_t>> byClip;
+  std::vector<char> seen;
   const OBitmap* drawnBuffer = nullptr;  // the back buffer they were drawn into (null: unknown)
   int drawnBackground = 0;
 };
