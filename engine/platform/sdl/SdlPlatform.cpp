@@ -251,7 +251,10 @@ void SdlPlatform::Pump() {
 }
 
 bool SdlPlatform::PollEvent(Event& event) {
-  if (queue.empty()) Pump();
+  // Right after a wait that found nothing SDL has just looked, and the next wait looks first:
+  // a still screen then costs one look at the display connection per tick, not two.
+  if (queue.empty() && !justWaited) Pump();
+  justWaited = false;
   if (queue.empty()) {
     Flush();
     return false;
@@ -264,7 +267,13 @@ bool SdlPlatform::PollEvent(Event& event) {
 void SdlPlatform::WaitForEvent(int timeoutMs) {
   Flush();
   if (!queue.empty()) return;
-  SDL_WaitEventTimeout(nullptr, std::max(timeoutMs, 0));
+  SDL_Event sdl;
+  if (SDL_WaitEventTimeout(&sdl, std::max(timeoutMs, 0))) {
+    Translate(sdl);
+    Pump();
+  } else {
+    justWaited = true;
+  }
 }
 
 int SdlPlatform::Modifiers() { return ModifiersOf(SDL_GetModState()); }

@@ -62,6 +62,7 @@ class SdlPlatform : public Platform {
   int fbWidth = 0, fbHeight = 0;
   std::vector<SDL_Rect> pending;  // client areas presented but not yet sent
   bool wholePending = false;
+  bool justWaited = false;  // the last wait timed out with nothing waiting
   long long sentPixels = 0;
   bool isFullScreen = false;
   int background = 0;
