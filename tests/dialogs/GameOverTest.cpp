@@ -2,7 +2,7 @@
 // and that repeated openings leave no stale clips or controls behind.
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cstdio>
 
 #include "dialogs/AGameOverWnd.h"
 #include "dialogs/ATop10Wnd.h"
@@ -112,7 +112,11 @@ TEST_F(GameOver, NameEntryAddsTheRecordSavesAndOpensTheHighScores) {
   const auto records = Records();
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0]->name, "abcdefghijklmno");
-  EXPECT_TRUE(std::regex_match(records[0]->date, std::regex("[0-9]+-[0-9]+-1[0-9][0-9]")));
+  // "day-month-year" with the year counted from 1900, as the record keeps it.
+  int day = 0, month = 0, year = 0;
+  char rest = 0;
+  EXPECT_EQ(std::sscanf(records[0]->date.c_str(), "%d-%d-%d%c", &day, &month, &year, &rest), 3) << records[0]->date;
+  EXPECT_TRUE(day >= 1 && day <= 31 && month >= 1 && month <= 12 && year >= 100 && year <= 199) << records[0]->date;
   EXPECT_EQ(game->scoresTable.records.begin()->first, 100);
   EXPECT_EQ(game->playerName, "abcdefghijklmno");
   EXPECT_EQ(game->saves, 2);
