@@ -28,8 +28,14 @@ cmake --build "$top/build/asan" -j"$jobs"
 figures=$(mktemp -d)
 trap 'rm -rf "$figures"' EXIT
 for b in "$top"/build/test/bench/*/bench_*; do
-  [ -x "$b" ] && VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2 \
-    --benchmark_out="$figures/$(basename "$b").csv" --benchmark_out_format=csv
+  [ -x "$b" ] || continue
+  # Only the two compared below write a table: the CSV writer aborts on counters that differ
+  # between a binary's benchmarks.
+  out=()
+  case $(basename "$b") in
+    bench_bitmap|bench_screen) out=(--benchmark_out="$figures/$(basename "$b").csv" --benchmark_out_format=csv);;
+  esac
+  VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2 "${out[@]}"
 done
 
 # Drawing against a plain memory copy of the same bytes (BM_FrameCopy), CPU time of this run.
