@@ -14,13 +14,8 @@ done
 dir=$(mktemp -d)
 apid=""
 trap '[ -n "$apid" ] && kill $apid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-for attempt in 1 2 3; do
-  disp=":$((200 + RANDOM % 600))"
-  Xvfb "$disp" -screen 0 640x480x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  xpid=$!
-  sleep 1
-  kill -0 $xpid 2>/dev/null && break
-done
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 640x480x24 "$dir/xvfb.log"
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -8,12 +8,7 @@ if ! command -v Xvfb >/dev/null; then
 fi
 dir=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-for attempt in 1 2 3; do
-  disp=":$((200 + RANDOM % 600))"
-  Xvfb "$disp" -screen 0 800x600x24 -nolisten tcp >"$dir/xvfb.log" 2>&1 &
-  xpid=$!
-  sleep 1
-  kill -0 $xpid 2>/dev/null && break
-done
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 800x600x24 "$dir/xvfb.log"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 DISPLAY=$disp SDL_AUDIODRIVER=dummy "$@"
