@@ -242,6 +242,18 @@ void OEngine::MoveClip(OClip* clip, double factor) {
   }
 }
 
+// A tick of several intervals walks a path one interval at a time, as that many ticks would: a
+// way-point reached early must not swallow the rest of the tick's movement, or a slow display
+// would slow every journey down. A tick of one interval is the single step as ever.
+void OEngine::MoveClipFor(OClip* clip, double factor) {
+  int steps = static_cast<int>(factor);
+  for (; steps > 1 && !clip->path.empty(); --steps) {
+    MoveClip(clip, 1.0);
+    if (!clip->moving) return;
+  }
+  MoveClip(clip, steps);
+}
+
 void OEngine::OnTick(int elapsedMs) {
   if (elapsedMs < 0) elapsedMs = 0;
   const int interval = window ? window->GetFrameInterval() : 10;
@@ -249,7 +261,7 @@ void OEngine::OnTick(int elapsedMs) {
   if (factor > kMaxFactor) factor = kMaxFactor;
   for (size_t i = 0; i < clips.size();) {
     OClip* clip = clips[i];
-    if (clip->moving) MoveClip(clip, factor);
+    if (clip->moving) MoveClipFor(clip, factor);
     clip->Update(unsigned(elapsedMs));
     if (clip->lifeTime == 0) {
       OnClipFinished(clip);

@@ -99,6 +99,7 @@ class OEngine {
 
  private:
   void MoveClip(OClip* clip, double factor);
+  void MoveClipFor(OClip* clip, double factor);
   void DropControl(OClip* clip);
   void AddDirtyRect(RECT rect);
   void DrawClipInRect(OClip* clip, const RECT& area);

@@ -105,11 +105,13 @@ TEST_F(LoopTimingTest, ASlowDisplayLeavesTheTravelTimeAsItIs) {
   std::printf("travel: %u ms in %d ticks with an instant display, %u ms in %d ticks with a 16 ms one\n", instant,
               instantTicks, slow, slowTicks);
   ASSERT_GT(instant, 200u);
-  // The ticks keep real time; what remains is the way points' rule that a step never overshoots
-  // its point, which costs a longer step more at each of the 22 cells. A loop that waited on the
-  // display (or dropped the part of an interval its step cannot use) lost 30 to 40 % here.
-  EXPECT_LE(slow, instant + instant / 16);
-  EXPECT_GE(slow + 16, instant);
+  // The ticks keep real time, and a tick of two intervals walks the way points as two ticks of
+  // one would, so the journey ends within one of the slow display's ticks (at most two intervals)
+  // of the instant one. A loop that waited on the display, dropped the part of an interval its
+  // step cannot use, or let a way point swallow the rest of a step lost 4 to 40 % here.
+  constexpr uint32_t kOneSlowTick = 20;
+  EXPECT_LE(slow, instant + kOneSlowTick);
+  EXPECT_GE(slow + kOneSlowTick, instant);
   EXPECT_LT(slowTicks, instantTicks) << "the slow display should have given fewer, longer ticks";
 }
 

@@ -33,10 +33,14 @@ class TracedClip : public OClip {
     Note("update " + name);
     OClip::Update(ms);
   }
-  void OnWayPoint(PointSpeed p) override { Note("clip waypoint " + name + " " + std::to_string(int(p.x))); }
+  void OnWayPoint(PointSpeed p) override {
+    Note("clip waypoint " + name + " " + std::to_string(int(p.x)));
+    if (stopOnWayPoint) moving = 0;
+  }
   void OnPathEnd(PointSpeed p) override { Note("clip pathend " + name + " " + std::to_string(int(p.x))); }
   void OnFinished() override { Note("finished " + name); }
   std::string name;
+  bool stopOnWayPoint = false;
 };
 
 class TracedScreen : public OEngine {
@@ -128,7 +132,7 @@ TEST_F(ScreenTest, PathStepsAlongTheLineAndLandsExactly) {
   EXPECT_EQ(clip->x, 31);
 }
 
-TEST_F(ScreenTest, LateTickMovesFiveIntervalsAndPopsOneWayPointPerTick) {
+TEST_F(ScreenTest, LateTickWalksItsPathOneIntervalAtATime) {
   TracedScreen screen(&host.window, "s");
   auto* clip = new TracedClip("a");
   clip->AddPath({{300, 400, 1}}, true);
@@ -137,21 +141,40 @@ TEST_F(ScreenTest, LateTickMovesFiveIntervalsAndPopsOneWayPointPerTick) {
   EXPECT_NEAR(clip->x, 3, 1e-9);
   EXPECT_NEAR(clip->y, 4, 1e-9);
 
-  auto* standing = new TracedClip("b");
-  standing->x = 5;
-  standing->y = 6;
-  standing->AddPath({{5, 6, 1}, {5, 6, 1}, {5, 6, 1}}, true);
+  // Points closer than a tick's travel: each interval of a late tick takes the next one, as
+  // that many ticks would, and what is left after the last point moves by velocity.
+  auto* walker = new TracedClip("w");
+  walker->velocityZ = 2;
+  walker->AddPath({{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}, true);
   screen.RemoveClip(clip, true);
-  screen.AddClip(standing);
-  const std::vector<std::string> hooks[] = {{"clip waypoint b 5", "screen waypoint b", "update b"},
-                                            {"clip waypoint b 5", "screen waypoint b", "update b"},
-                                            {"clip pathend b 5", "screen pathend b", "update b"},
-                                            {"update b"}};
-  for (const auto& expected : hooks) {
-    log.clear();
-    screen.OnTick(200);
-    EXPECT_EQ(log, expected);
-  }
+  screen.AddClip(walker);
+  log.clear();
+  screen.OnTick(50);
+  EXPECT_EQ(log, (std::vector<std::string>{"clip waypoint w 0", "screen waypoint w", "clip waypoint w 0",
+                                           "screen waypoint w", "clip pathend w 0", "screen pathend w",
+                                           "update w"}));
+  EXPECT_EQ(walker->y, 3);
+  EXPECT_EQ(walker->z, 4) << "the two intervals after the last point move by velocity";
+
+  // The same journey in one-interval ticks ends at the same place after the same time.
+  auto* stepper = new TracedClip("t");
+  stepper->velocityZ = 2;
+  stepper->AddPath({{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}, true);
+  screen.RemoveClip(walker, true);
+  screen.AddClip(stepper);
+  for (int tick = 0; tick < 5; ++tick) screen.OnTick(10);
+  EXPECT_EQ(stepper->y, 3);
+  EXPECT_EQ(stepper->z, 4);
+
+  // A hook that stops the clip stops the rest of the tick's walk.
+  auto* stopper = new TracedClip("s");
+  stopper->AddPath({{0, 1, 1}, {0, 2, 1}, {0, 3, 1}}, true);
+  stopper->stopOnWayPoint = true;
+  screen.RemoveClip(stepper, true);
+  screen.AddClip(stopper);
+  screen.OnTick(50);
+  EXPECT_EQ(stopper->y, 1);
+  EXPECT_EQ(stopper->path.size(), 2u);
 }
 
 TEST_F(ScreenTest, NearAxisRulesAndStandingOnThePoint) {
