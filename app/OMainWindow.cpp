@@ -74,13 +74,16 @@ bool OMainWindow::OnCreate() {
   return true;
 }
 
-void OMainWindow::OnDestroy() {
+void OMainWindow::SaveGame() {
   auto* game = static_cast<AMyGame*>(gameScreen);
-  if (game) {
-    if (game->demoRunning) game->StopDemo();
-    game->SaveOptions();
-    lastSaveFailed = game->lastSaveFailed;
-  }
+  if (!game) return;
+  if (game->demoRunning) game->StopDemo();
+  game->SaveOptions();
+  lastSaveFailed = game->lastSaveFailed;
+}
+
+void OMainWindow::OnDestroy() {
+  SaveGame();
   currentScreen = nullptr;
   // The game goes before the dialogs; no dialog's destructor looks at it.
   OEngine** order[] = {&introScreen, &gameScreen,   &gameOverScreen,   &helpScreen, &exitScreen,

@@ -17,6 +17,10 @@ class OMainWindow : public OWindow {
   void OnKeyDown(int virtualKey, int modifiers) override;
   void OnChar(int ch, int modifiers) override;
 
+  // What the end saves: the game a demo interrupted is brought back first. Also the way out
+  // when the display goes away under the game.
+  void SaveGame();
+
   // The last save of the session did not reach the disk; the program's exit code says so.
   bool lastSaveFailed = false;
 };

@@ -1,12 +1,16 @@
 // The program's entry point: the real backend, the data directory, then the main window's loop.
 #include "app/OMainWindow.h"
+#include "engine/bitmap/TextRenderer.h"
 #include "engine/core/DataFiles.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int /*argc*/, char** argv) {
+  // fontconfig reads its configuration while the display and the window start.
+  vortaline::TextRenderer::StartEarly();
   vortaline::InitDataDirectory(argv[0]);
   static platform::SdlPlatform backend;
+  backend.onDisplayLost = [] { mainWindow.SaveGame(); };
   // Without a sound device the game plays on silently.
   static platform::SdlAudio audio;
   audio.Open();

@@ -13,8 +13,11 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <future>
 #include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -79,6 +82,12 @@ std::string FamilyFor(const char* faceName) {
   return faceName;
 }
 
+// The early start's thread; the service's first use waits for it.
+std::future<void>& EarlyStart() {
+  static std::future<void> started;
+  return started;
+}
+
 inline void Composite(unsigned char* p, int textColour, unsigned coverage) {
   const int text[3] = {textColour & 0xFF, (textColour >> 8) & 0xFF, (textColour >> 16) & 0xFF};
   for (int c = 0; c < 3; ++c)
@@ -94,6 +103,7 @@ struct TextRenderer::Impl {
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFace>> faces;
 
   Impl() {
+    if (EarlyStart().valid()) EarlyStart().wait();
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) == 0) library.reset(raw);
     fontconfigReady = FcInit() == FcTrue;
@@ -243,6 +253,27 @@ struct TextRenderer::Impl {
 
 TextRenderer::TextRenderer() : impl(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
+
+void TextRenderer::StartEarly() {
+  if (EarlyStart().valid()) return;
+  std::packaged_task<void()> task([] {
+    if (FcInit() != FcTrue) return;
+    // The first match maps every font cache; the faces the screens ask for are found at once.
+    PatternHandle pattern(FcPatternCreate());
+    if (!pattern) return;
+    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(FamilyFor("").c_str()));
+    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+    FcDefaultSubstitute(pattern.get());
+    FcResult result = FcResultNoMatch;
+    PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
+  });
+  EarlyStart() = task.get_future();
+  try {
+    std::thread(std::move(task)).detach();
+  } catch (const std::system_error&) {
+    EarlyStart() = std::future<void>();  // no thread: the first use starts fontconfig itself
+  }
+}
 
 TextRenderer& TextRenderer::Instance() {
   static TextRenderer instance;

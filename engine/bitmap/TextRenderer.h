@@ -20,6 +20,11 @@ class TextRenderer {
   // The one instance; faces are opened on first use and kept.
   static TextRenderer& Instance();
 
+  // Starts fontconfig on a thread of its own, so its slow first reading of the font
+  // configuration and caches overlaps the window's start. The service's first use waits for it.
+  // Call from the thread that draws, before any other use; later calls do nothing.
+  static void StartEarly();
+
   // Em height in pixels of a point size on the 96-dpi display the layouts were made for.
   static int PixelHeight(int pointSize);
 

@@ -2,6 +2,7 @@
 // as they were outside it, clipping at the picture's edges and the code page.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "bitmap/PixelAccess.h"
@@ -214,3 +215,24 @@ TEST_F(TextTest, UnknownFaceFallsBackAndDamagedStylesAreSafe) {
 }
 
 }  // namespace
+
+// The early start runs fontconfig on another thread; the first use must wait for it and find
+// the same faces. Run in a fresh process, where the service is not yet made.
+TEST(TextRendererEarlyStart, FirstUseWaitsAndMeasuresAsUsual) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  const OFontInfo serif = Style("Times New Roman", 10, 0);
+  const OFontInfo bold = Style("Arial", 14, 1);
+  const Size expectedSerif = Measure(serif, "version 1.02 ");
+  const Size expectedBold = Measure(bold, "Top 10");
+  EXPECT_EXIT(
+      {
+        TextRenderer::StartEarly();
+        TextRenderer::StartEarly();  // a second call changes nothing
+        const Size gotSerif = Measure(serif, "version 1.02 ");
+        const Size gotBold = Measure(bold, "Top 10");
+        const bool same = gotSerif.width == expectedSerif.width && gotSerif.height == expectedSerif.height &&
+                          gotBold.width == expectedBold.width && gotBold.height == expectedBold.height;
+        std::exit(same ? 0 : 1);
+      },
+      ::testing::ExitedWithCode(0), "");
+}

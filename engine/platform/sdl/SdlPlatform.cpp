@@ -15,12 +15,14 @@
 
 #include "engine/core/CodePage.h"
 #include "engine/platform/sdl/SdlKeys.h"
+#include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/SdlPointer.h"
 
 extern char** environ;
 
 namespace platform {
 SdlPlatform::~SdlPlatform() {
+  if (DisplayLost()) return;  // every clean-up below would wait on the dead connection
   DestroyWindow();
   ReapChildren();
   if (initialised) SDL_Quit();
@@ -37,6 +39,7 @@ bool SdlPlatform::Init() {
     return false;
   }
   initialised = true;
+  WatchForDisplayLoss(onDisplayLost, kDisplayLostExitCode);
   return true;
 }
 
@@ -90,7 +93,7 @@ void SdlPlatform::Touch(const SDL_Rect& area) {
 }
 
 void SdlPlatform::ShowWindow() {
-  if (!window) return;
+  if (!window || DisplayLost()) return;
   SDL_ShowWindow(window);
   Event shown;
   shown.type = Event::Shown;
@@ -99,7 +102,7 @@ void SdlPlatform::ShowWindow() {
 }
 
 void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
-  if (!window) return;
+  if (!window || DisplayLost()) return;
   placedX = x;
   placedY = y;
   if (!isFullScreen) {
@@ -113,15 +116,15 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::Minimise() {
-  if (window) SDL_MinimizeWindow(window);
+  if (window && !DisplayLost()) SDL_MinimizeWindow(window);
 }
 
 void SdlPlatform::Restore() {
-  if (window) SDL_RestoreWindow(window);
+  if (window && !DisplayLost()) SDL_RestoreWindow(window);
 }
 
 void SdlPlatform::DestroyWindow() {
-  if (window) SDL_DestroyWindow(window);
+  if (window && !DisplayLost()) SDL_DestroyWindow(window);
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
@@ -246,6 +249,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
 }
 
 void SdlPlatform::Pump() {
+  if (DisplayLost()) return;
   SDL_Event sdl;
   while (SDL_PollEvent(&sdl)) Translate(sdl);
 }
@@ -266,7 +270,7 @@ bool SdlPlatform::PollEvent(Event& event) {
 
 void SdlPlatform::WaitForEvent(int timeoutMs) {
   Flush();
-  if (!queue.empty()) return;
+  if (!queue.empty() || DisplayLost()) return;
   SDL_Event sdl;
   if (SDL_WaitEventTimeout(&sdl, std::max(timeoutMs, 0))) {
     Translate(sdl);
@@ -301,6 +305,7 @@ void SdlPlatform::ToClient(int& x, int& y) const {
 }
 
 void SdlPlatform::CursorClientPos(int& x, int& y) {
+  if (DisplayLost()) return;
   int gx = 0, gy = 0;
   DesktopPointer(window, gx, gy);
   if (isFullScreen && window) {
@@ -317,7 +322,7 @@ void SdlPlatform::CursorClientPos(int& x, int& y) {
 
 void SdlPlatform::DesktopSize(int& width, int& height) {
   SDL_DisplayMode mode;
-  if (initialised && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+  if (initialised && !DisplayLost() && SDL_GetDesktopDisplayMode(0, &mode) == 0) {
     width = mode.w;
     height = mode.h;
   } else {
@@ -339,7 +344,7 @@ bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth
 }
 
 void SdlPlatform::Flush() {
-  if (!window || !frame || (!wholePending && pending.empty())) return;
+  if (!window || !frame || (!wholePending && pending.empty()) || DisplayLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) {
     pending.clear();
@@ -379,7 +384,7 @@ void SdlPlatform::Flush() {
 }
 
 bool SdlPlatform::EnterFullScreen() {
-  if (!window) return false;
+  if (!window || DisplayLost()) return false;
   if (isFullScreen) return true;
   // The window first covers the display by its own geometry, which needs no window manager;
   // the full-screen state then asks one, where there is one, to put it above its panels.
@@ -402,7 +407,7 @@ bool SdlPlatform::EnterFullScreen() {
 }
 
 void SdlPlatform::LeaveFullScreen() {
-  if (!window || !isFullScreen) return;
+  if (!window || !isFullScreen || DisplayLost()) return;
   SDL_SetWindowFullscreen(window, 0);
   isFullScreen = false;
   SDL_SetWindowSize(window, fbWidth, fbHeight);
@@ -411,7 +416,7 @@ void SdlPlatform::LeaveFullScreen() {
 }
 
 bool SdlPlatform::ClipboardText(std::string& out) {
-  if (!initialised || !SDL_HasClipboardText()) return false;
+  if (!initialised || DisplayLost() || !SDL_HasClipboardText()) return false;
   char* text = SDL_GetClipboardText();
   if (!text) return false;
   out = vortaline::Utf8ToCp1252(text);
@@ -439,6 +444,7 @@ void SdlPlatform::MessageBox(const char* caption, const char* text) {
   static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxChildToGame) == 0;
   (void)tied;
   // The caller has printed the text; this is the desktop's copy of it.
+  if (DisplayLost()) return;
   std::string utf8 = vortaline::Cp1252ToUtf8(text ? text : "");
   boxOwner = getpid();
   SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", utf8.c_str(), window);

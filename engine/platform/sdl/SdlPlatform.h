@@ -38,6 +38,11 @@ class SdlPlatform : public Platform {
   void MessageBox(const char* caption, const char* text) override;
   bool OpenUrl(const char* url) override;
 
+  // Runs when the connection to the display is lost, before the process ends with
+  // kDisplayLostExitCode (the program saves there); the backend then touches the display no more.
+  void (*onDisplayLost)() = nullptr;
+  static constexpr int kDisplayLostExitCode = 1;
+
   // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
   // Window pixels sent to the display so far; for the smoke test.

@@ -1,0 +1,18 @@
+// The X server going away under the game (a logout, a server killed or crashed) is reported by
+// Xlib from deep inside whatever SDL call met it, and Xlib then exits; the static clean-up after
+// that waits on the dead connection for ever, spinning, and the game in progress is lost. Instead
+// the loss is noted, the program saves, and the process ends. Kept apart from the backend because
+// the X headers define names (None, Status, Bool) that clash with ordinary code.
+#pragma once
+
+namespace platform {
+
+// Installs the handler for the display connections Xlib opens: on a loss, beforeExit (may be
+// null) runs once, then the process ends with exitCode, without the static clean-up, which
+// would touch the display. Does nothing when the program is built without the X library.
+void WatchForDisplayLoss(void (*beforeExit)(), int exitCode);
+
+// True once the display connection is gone; the backend then calls nothing of the display.
+bool DisplayLost();
+
+}  // namespace platform

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# The real program loses its X display: the server is killed under the running game. It must
+# save the game and end with exit code 1, not exit from inside Xlib and then spin for ever in the
+# static clean-up on the dead connection.
+# Exit 77 (reported by CTest as skipped, with this message) when Xvfb is missing.
+set -u
+game=$1
+data=$2
+if ! command -v Xvfb >/dev/null; then
+  echo "SKIPPED: Xvfb is not installed, so the loss of the display was not tried (scripts/setup.sh installs it)"
+  exit 77
+fi
+[ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
+dir=$(mktemp -d)
+gpid=""
+xpid=""
+trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb 1024x768x24 "$dir/xvfb.log"
+cp -r "$data" "$dir/data"
+rm -f "$dir/data/Vortal.dat"
+mkdir -p "$dir/home"
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# Started from its data folder, the game saves beside its data.
+(cd "$dir/data" && DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share \
+  exec "$game") >"$dir/out.log" 2>&1 &
+gpid=$!
+# Long enough for the window to stand and the loop to run, also in a sanitized build.
+sleep 4
+kill -0 $gpid 2>/dev/null || { echo "the game ended before its display went:"; cat "$dir/out.log"; exit 1; }
+kill -9 $xpid
+xpid=""
+for _ in $(seq 200); do
+  kill -0 $gpid 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 $gpid 2>/dev/null; then
+  echo "the game still runs 20 s after its display went:"; cat "$dir/out.log"; exit 1
+fi
+wait $gpid
+code=$?
+gpid=""
+[ $code -eq 1 ] || { echo "the game ended with $code, not 1:"; cat "$dir/out.log"; exit 1; }
+[ -s "$dir/data/Vortal.dat" ] || { echo "the game left no save:"; cat "$dir/out.log"; exit 1; }
+grep -q "connection to the display was lost" "$dir/out.log" || { echo "no word of the lost display:"; cat "$dir/out.log"; exit 1; }
+echo "the game saved and ended with 1 when its display went"
