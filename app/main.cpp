@@ -11,9 +11,9 @@ int main(int /*argc*/, char** argv) {
   vortaline::InitDataDirectory(argv[0]);
   static platform::SdlPlatform backend;
   backend.onDisplayLost = [] { mainWindow.SaveGame(); };
-  // Without a sound device the game plays on silently.
+  // Opens its device only when a sound plays, so nothing of SDL's audio delays the first window;
+  // without a sound device the game plays on silently.
   static platform::SdlAudio audio;
-  audio.Open();
   platform::SetCurrentAudio(&audio);
   return VortalineMain(backend);
 }

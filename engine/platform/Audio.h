@@ -29,6 +29,10 @@ class Audio {
   virtual void StopAll() = 0;
   // True while a sound is audible.
   virtual bool IsPlaying() = 0;
+  // Called by the frame loop on the main thread after every wait: a backend may release an
+  // output device the game has not used for a while. Must be cheap: it runs hundreds of times a
+  // second.
+  virtual void Idle() {}
 
   // Prepare, then Play: for a sound played once.
   void PlayWave(int id, const unsigned char* image, size_t size, bool interrupt) {

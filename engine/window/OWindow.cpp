@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/bitmap/OBitmap.h"
+#include "engine/platform/Audio.h"
 #include "engine/sound/OVolumeOut.h"
 
 namespace {
@@ -93,6 +94,8 @@ int OWindow::Run() {
     const int32_t since = static_cast<int32_t>(backend->NowMs() - lastTickTime);
     backend->WaitForEvent(std::max(0, std::min(frameInterval, frameInterval - since)));
     DispatchVolumeChanges();
+    // The sound backend may close its device after a silence, here on the main thread.
+    platform::CurrentAudio().Idle();
     uint32_t now = backend->NowMs();
     int32_t elapsed = static_cast<int32_t>(now - lastTickTime);
     if (elapsed >= frameInterval) {

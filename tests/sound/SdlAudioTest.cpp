@@ -1,9 +1,13 @@
 // The SDL voice on SDL's dummy driver, which consumes sound in real time without a device: the
-// one-voice rules with real timing, decoding, conversion and the no-device fallback.
+// one-voice rules with real timing, decoding, conversion, the no-device fallback, and the device
+// that opens on the first sound and closes after a silence (on a clock the test moves).
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 #include <vector>
 
@@ -28,6 +32,14 @@ bool WaitForSilence(SdlAudio& audio, int limitMs) {
 }
 
 void Sleep(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+
+bool HasDummyDriver() {
+  for (int i = 0; i < SDL_GetNumAudioDrivers(); ++i)
+    if (std::strcmp(SDL_GetAudioDriver(i), "dummy") == 0) return true;
+  return false;
+}
+
+bool AudioSubsystemRuns() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
 
 class SdlAudioTest : public ::testing::Test {
  protected:
@@ -92,6 +104,129 @@ TEST_F(SdlAudioTest, OtherFormatsAreConvertedToTheDevice) {
     EXPECT_TRUE(audio.IsPlaying());
     EXPECT_TRUE(WaitForSilence(audio, 5000));
   }
+}
+
+// A backend on a clock the test sets; reads counts the clock's readings.
+class SdlAudioIdleTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (!HasDummyDriver()) GTEST_SKIP() << "no dummy audio driver in this SDL";
+    ASSERT_FALSE(AudioSubsystemRuns());
+  }
+  uint64_t nowMs = 1000;
+  int reads = 0;
+  SdlAudio audio{[this] {
+    ++reads;
+    return nowMs;
+  }};
+};
+
+TEST_F(SdlAudioIdleTest, SoundsArePreparedBeforeAnyDeviceAndPlayAtTheirLength) {
+  std::vector<unsigned char> mono = MakeWav(500, 22050, 1, 16), bytes = MakeWav(300, 11025, 1, 8),
+                             stereo = MakeWav(300, 44100, 2, 16);
+  auto first = audio.Prepare(mono.data(), mono.size());
+  auto second = audio.Prepare(bytes.data(), bytes.size());
+  auto third = audio.Prepare(stereo.data(), stereo.size());
+  EXPECT_NE(first, nullptr);
+  EXPECT_NE(second, nullptr);
+  EXPECT_NE(third, nullptr);
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_FALSE(AudioSubsystemRuns());
+  // Converted for the device it had not seen: half a second lasts half a second on it (a wrong
+  // rate or channel count would halve or double it).
+  auto start = Clock::now();
+  audio.Play(0, first, true);
+  ASSERT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(audio.IsPlaying());
+  EXPECT_TRUE(WaitForSilence(audio, 5000));
+  const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+  EXPECT_GE(lasted, 400);
+  EXPECT_LE(lasted, 2000);
+}
+
+TEST_F(SdlAudioIdleTest, NothingRunsUntilASoundPlaysAndIdleCostsNothingMeanwhile) {
+  for (int i = 0; i < 100; ++i) audio.Idle();
+  audio.StopAll();
+  EXPECT_FALSE(audio.IsPlaying());
+  audio.Play(0, nullptr, true);  // nothing to play opens nothing
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_FALSE(AudioSubsystemRuns());
+  EXPECT_EQ(reads, 0);
+  std::vector<unsigned char> wav = MakeWav(300);
+  audio.PlayWave(0, wav.data(), wav.size(), false);  // a sound that does not interrupt opens too
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(AudioSubsystemRuns());
+  EXPECT_TRUE(audio.IsPlaying());
+}
+
+TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOpensItAgain) {
+  std::vector<unsigned char> wav = MakeWav(50);
+  audio.PlayWave(0, wav.data(), wav.size(), true);
+  ASSERT_TRUE(audio.IsOpen());
+  ASSERT_TRUE(WaitForSilence(audio, 5000));
+  nowMs += SdlAudio::kIdleCloseMs - 1;
+  audio.Idle();
+  EXPECT_TRUE(audio.IsOpen());
+  nowMs += 1;
+  audio.Idle();
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_FALSE(AudioSubsystemRuns());
+  EXPECT_FALSE(audio.IsPlaying());
+  EXPECT_FALSE(audio.OpenFailed());
+  const int readsWhenClosed = reads;
+  audio.Idle();
+  EXPECT_EQ(reads, readsWhenClosed);
+  audio.PlayWave(0, wav.data(), wav.size(), true);
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(audio.IsPlaying());
+}
+
+TEST_F(SdlAudioIdleTest, ASoundStartedJustBeforeTheTimeoutIsNotCutOff) {
+  std::vector<unsigned char> click = MakeWav(50), longer = MakeWav(1500);
+  audio.PlayWave(0, click.data(), click.size(), true);
+  ASSERT_TRUE(WaitForSilence(audio, 5000));
+  nowMs += SdlAudio::kIdleCloseMs - 10;
+  audio.Idle();
+  audio.PlayWave(1, longer.data(), longer.size(), true);
+  nowMs += 20;  // past the timeout counted from the click
+  audio.Idle();
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(audio.IsPlaying());
+  // A sound longer than the timeout is not cut off either.
+  nowMs += 10 * SdlAudio::kIdleCloseMs;
+  audio.Idle();
+  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(audio.IsPlaying());
+  // The silence counts from the last time Idle heard it.
+  ASSERT_TRUE(WaitForSilence(audio, 5000));
+  nowMs += SdlAudio::kIdleCloseMs - 1;
+  audio.Idle();
+  EXPECT_TRUE(audio.IsOpen());
+  nowMs += 1;
+  audio.Idle();
+  EXPECT_FALSE(audio.IsOpen());
+}
+
+TEST_F(SdlAudioIdleTest, AFailedOpenIsNotTriedAgain) {
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  std::vector<unsigned char> wav = MakeWav(300);
+  auto sound = audio.Prepare(wav.data(), wav.size());
+  ASSERT_NE(sound, nullptr);
+  audio.Play(0, sound, true);
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_TRUE(audio.OpenFailed());
+  EXPECT_FALSE(AudioSubsystemRuns());
+  // The dummy driver would open now; the backend does not ask again.
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  audio.Play(0, sound, true);
+  audio.Play(0, sound, false);
+  EXPECT_FALSE(audio.Open());
+  EXPECT_FALSE(audio.IsOpen());
+  EXPECT_FALSE(AudioSubsystemRuns());
+  EXPECT_FALSE(audio.IsPlaying());
+  audio.Idle();
+  audio.StopAll();
 }
 
 TEST(SdlAudioNoDeviceTest, WithoutADeviceEverythingIsSilentAndHarmless) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/bitmap/OBitmap.h"
+#include "engine/platform/Audio.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/sound/OVolumeOut.h"
 #include "engine/window/OWindow.h"
@@ -152,6 +153,29 @@ TEST_F(WindowTest, TheLoopDeliversVolumeChangeNotices) {
   ASSERT_EQ(volumeCalls.size(), 1u);
   EXPECT_EQ(volumeCalls[0].first, 80);
   EXPECT_LE(volumeCalls[0].second, changedAt + 10) << "the notice waited for more than one pass of the loop";
+}
+
+// Counts the loop's idle calls, each with the virtual time it came at.
+class IdleCountingAudio final : public platform::Audio {
+ public:
+  std::shared_ptr<const Sound> Prepare(const unsigned char*, size_t) override { return nullptr; }
+  void Play(int, const std::shared_ptr<const Sound>&, bool) override {}
+  void StopAll() override {}
+  bool IsPlaying() override { return false; }
+  void Idle() override { idleAt.push_back(clock->NowMs()); }
+  HeadlessPlatform* clock = nullptr;
+  std::vector<uint32_t> idleAt;
+};
+
+TEST_F(WindowTest, TheLoopGivesTheSoundBackendItsIdleCallAfterEveryWait) {
+  IdleCountingAudio audio;
+  audio.clock = &host;
+  platform::SetCurrentAudio(&audio);
+  RunFor(100);
+  platform::SetCurrentAudio(nullptr);
+  ASSERT_GE(audio.idleAt.size(), window.ticks.size());
+  // A still window still gets the call at least once an interval.
+  for (size_t i = 1; i < audio.idleAt.size(); ++i) EXPECT_LE(audio.idleAt[i], audio.idleAt[i - 1] + 10);
 }
 
 // After a switch the client stands elsewhere under a pointer that did not move; no move event

@@ -1,8 +1,12 @@
 // The real sound backend: one SDL2 audio device and one voice, fed from our own decoded copy of
-// each WAV image. Without a device it stays silent and every call is harmless.
+// each WAV image. Nothing of SDL's audio runs until a sound is played: the first Play starts the
+// audio subsystem and opens the device, and Idle closes both again once the game has been silent
+// for kIdleCloseMs, so a silent game has no audio thread. Without a device it stays silent and
+// every call is harmless.
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/platform/Audio.h"
@@ -11,27 +15,48 @@ namespace platform {
 
 class SdlAudio final : public Audio {
  public:
-  SdlAudio();
+  // Milliseconds of a monotonic clock; the default is std::chrono::steady_clock. A test passes
+  // its own to drive Idle's timeout.
+  using Clock = std::function<uint64_t()>;
+  // How long the device stays open after the last audible moment. The interface sounds last
+  // well under a second; clicks in a menu come a few seconds apart at most, so they share one
+  // open (tens of ms on PulseAudio), while a screen left alone loses the audio thread soon.
+  // Closing holds the main thread for SDL's drain of two buffers (about 25 ms), once per silence.
+  static constexpr uint64_t kIdleCloseMs = 3000;
+
+  explicit SdlAudio(Clock now = nullptr);
   // Closes the device; leaves CurrentAudio silent when this was the backend in use.
   ~SdlAudio() override;
   SdlAudio(const SdlAudio&) = delete;
   SdlAudio& operator=(const SdlAudio&) = delete;
 
-  // Starts SDL's audio and opens the default output device; false (and silent from then on) when
-  // there is none.
+  // Starts SDL's audio and opens the default output device now (Play does it when needed);
+  // false when there is none. A failure is remembered: the device is not tried again in this
+  // object's life, and everything stays silent.
   bool Open();
   bool IsOpen() const;
+  // True once opening failed.
+  bool OpenFailed() const;
 
-  // Sane WAV images are converted to the device's format with SDL's own functions, once.
+  // Sane WAV images are converted with SDL's own functions, once, to the one format the device
+  // is always opened with (44100 Hz, signed 16-bit, stereo; SDL converts to the hardware), so
+  // this needs no device and starts nothing.
   std::shared_ptr<const Sound> Prepare(const unsigned char* image, size_t size) override;
+  // Opens the device when it is closed (and has not failed).
   void Play(int id, const std::shared_ptr<const Sound>& sound, bool interrupt) override;
   void StopAll() override;
   bool IsPlaying() override;
+  // Closes the device and the audio subsystem after kIdleCloseMs with nothing audible. No SDL
+  // call and no clock reading while the device is closed.
+  void Idle() override;
 
   struct Device;
 
  private:
+  void Close();
+
   std::unique_ptr<Device> device;
+  Clock now;
 };
 
 }  // namespace platform
