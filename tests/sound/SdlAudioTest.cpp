@@ -171,7 +171,7 @@ TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOp
   nowMs += 1;
   audio.Idle();
   EXPECT_FALSE(audio.IsOpen());
-  EXPECT_FALSE(AudioSubsystemRuns());
+  EXPECT_TRUE(AudioSubsystemRuns()) << "kept for the next sound";
   EXPECT_FALSE(audio.IsPlaying());
   EXPECT_FALSE(audio.OpenFailed());
   const int readsWhenClosed = reads;

@@ -27,6 +27,9 @@ struct SdlAudio::Device {
   SDL_AudioDeviceID id = 0;
   // Opening failed once: the session stays silent rather than trying again on every click.
   bool failed = false;
+  // Kept once started: starting it again (a connection to the sound server) would delay the
+  // first sound after every silence; without a device it runs no thread of its own.
+  bool subsystemStarted = false;
   // The clock's time when a sound last started or was last seen audible by Idle.
   uint64_t lastAudibleMs = 0;
   // The voice, touched by the device thread: only under the device lock while the device is open.
@@ -115,14 +118,18 @@ SdlAudio::SdlAudio(Clock now) : device(std::make_unique<Device>()), now(std::mov
 SdlAudio::~SdlAudio() {
   if (detail::currentAudio == this) SetCurrentAudio(nullptr);
   Close();
+  if (device->subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::Open() {
   if (device->id) return true;
   if (device->failed) return false;
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    device->failed = true;
-    return false;
+  if (!device->subsystemStarted) {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+      device->failed = true;
+      return false;
+    }
+    device->subsystemStarted = true;
   }
   SDL_AudioSpec want{};
   want.freq = kRate;
@@ -135,6 +142,7 @@ bool SdlAudio::Open() {
   device->id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device->id == 0) {
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    device->subsystemStarted = false;
     device->failed = true;
     return false;
   }
@@ -150,7 +158,6 @@ void SdlAudio::Close() {
   device->id = 0;
   device->voice.reset();
   device->position = 0;
-  SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 bool SdlAudio::IsOpen() const { return device->id != 0; }

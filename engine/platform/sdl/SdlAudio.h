@@ -1,7 +1,7 @@
 // The real sound backend: one SDL2 audio device and one voice, fed from our own decoded copy of
 // each WAV image. Nothing of SDL's audio runs until a sound is played: the first Play starts the
-// audio subsystem and opens the device, and Idle closes both again once the game has been silent
-// for kIdleCloseMs, so a silent game has no audio thread. Without a device it stays silent and
+// audio subsystem and opens the device, and Idle closes the device again once the game has been
+// silent for kIdleCloseMs, so a game left standing has no audio thread. Without a device it stays silent and
 // every call is harmless.
 #pragma once
 #include <cstddef>
@@ -18,11 +18,11 @@ class SdlAudio final : public Audio {
   // Milliseconds of a monotonic clock; the default is std::chrono::steady_clock. A test passes
   // its own to drive Idle's timeout.
   using Clock = std::function<uint64_t()>;
-  // How long the device stays open after the last audible moment. The interface sounds last
-  // well under a second; clicks in a menu come a few seconds apart at most, so they share one
-  // open (tens of ms on PulseAudio), while a screen left alone loses the audio thread soon.
-  // Closing holds the main thread for SDL's drain of two buffers (about 25 ms), once per silence.
-  static constexpr uint64_t kIdleCloseMs = 3000;
+  // How long the device stays open after the last audible moment. Opening (tens of ms on a
+  // sound server) and closing (SDL drains two buffers, about 25 ms) each hold the main thread,
+  // so the moves of a player who stops to think share one open; a game left standing loses the
+  // audio thread within half a minute.
+  static constexpr uint64_t kIdleCloseMs = 20000;
 
   explicit SdlAudio(Clock now = nullptr);
   // Closes the device; leaves CurrentAudio silent when this was the backend in use.
@@ -46,7 +46,7 @@ class SdlAudio final : public Audio {
   void Play(int id, const std::shared_ptr<const Sound>& sound, bool interrupt) override;
   void StopAll() override;
   bool IsPlaying() override;
-  // Closes the device and the audio subsystem after kIdleCloseMs with nothing audible. No SDL
+  // Closes the device after kIdleCloseMs with nothing audible. No SDL
   // call and no clock reading while the device is closed.
   void Idle() override;
 
