@@ -114,6 +114,17 @@ class SdlAudioIdleTest : public ::testing::Test {
     if (!HasDummyDriver()) GTEST_SKIP() << "no dummy audio driver in this SDL";
     ASSERT_FALSE(AudioSubsystemRuns());
   }
+  // Once the sound has ended: still open a millisecond before the idle time, closed at it.
+  void ExpectOpenUntilTheIdleTimeThenClosed() {
+    ASSERT_TRUE(WaitForSilence(audio, 5000));
+    nowMs += SdlAudio::kIdleCloseMs - 1;
+    audio.Idle();
+    EXPECT_TRUE(audio.IsOpen());
+    nowMs += 1;
+    audio.Idle();
+    EXPECT_FALSE(audio.IsOpen());
+  }
+
   uint64_t nowMs = 1000;
   int reads = 0;
   SdlAudio audio{[this] {
@@ -164,13 +175,7 @@ TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOp
   std::vector<unsigned char> wav = MakeWav(50);
   audio.PlayWave(0, wav.data(), wav.size(), true);
   ASSERT_TRUE(audio.IsOpen());
-  ASSERT_TRUE(WaitForSilence(audio, 5000));
-  nowMs += SdlAudio::kIdleCloseMs - 1;
-  audio.Idle();
-  EXPECT_TRUE(audio.IsOpen());
-  nowMs += 1;
-  audio.Idle();
-  EXPECT_FALSE(audio.IsOpen());
+  ExpectOpenUntilTheIdleTimeThenClosed();
   EXPECT_TRUE(AudioSubsystemRuns()) << "kept for the next sound";
   EXPECT_FALSE(audio.IsPlaying());
   EXPECT_FALSE(audio.OpenFailed());
@@ -199,13 +204,7 @@ TEST_F(SdlAudioIdleTest, ASoundStartedJustBeforeTheTimeoutIsNotCutOff) {
   EXPECT_TRUE(audio.IsOpen());
   EXPECT_TRUE(audio.IsPlaying());
   // The silence counts from the last time Idle heard it.
-  ASSERT_TRUE(WaitForSilence(audio, 5000));
-  nowMs += SdlAudio::kIdleCloseMs - 1;
-  audio.Idle();
-  EXPECT_TRUE(audio.IsOpen());
-  nowMs += 1;
-  audio.Idle();
-  EXPECT_FALSE(audio.IsOpen());
+  ExpectOpenUntilTheIdleTimeThenClosed();
 }
 
 TEST_F(SdlAudioIdleTest, AFailedOpenIsNotTriedAgain) {

@@ -53,15 +53,17 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     return false;
   }
   SDL_GetWindowPosition(window, &placedX, &placedY);
-  ResizeFramebuffer(width, height);
-  if (!frame) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
-    SDL_DestroyWindow(window);
-    window = nullptr;
-    return false;
-  }
+  // The picture itself comes with the first show or present: the window is usually given
+  // another size first, and the one it was made with would be filled for nothing.
+  fbWidth = std::max(width, 1);
+  fbHeight = std::max(height, 1);
   SDL_StartTextInput();
   return true;
+}
+
+bool SdlPlatform::EnsureFramebuffer() {
+  if (!frame) ResizeFramebuffer(fbWidth, fbHeight);
+  return frame != nullptr;
 }
 
 void SdlPlatform::ResizeFramebuffer(int width, int height) {
@@ -94,6 +96,7 @@ void SdlPlatform::Touch(const SDL_Rect& area) {
 
 void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
+  EnsureFramebuffer();
   SDL_ShowWindow(window);
   Event shown;
   shown.type = Event::Shown;
@@ -333,7 +336,7 @@ void SdlPlatform::DesktopSize(int& width, int& height) {
 
 bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth, int pictureHeight, int srcLeft,
                           int srcTop, int srcWidth, int srcHeight, int dstX, int dstY) {
-  if (!window || !frame || !bottomRow) return false;
+  if (!window || !bottomRow || !EnsureFramebuffer()) return false;
   PresentArea area;
   if (!ClipPresent(pictureWidth, pictureHeight, srcLeft, srcTop, srcWidth, srcHeight, dstX, dstY, fbWidth, fbHeight,
                    area))

@@ -54,6 +54,8 @@ class SdlPlatform : public Platform {
   void Queue(const Event& event);
   void Flush();
   void ResizeFramebuffer(int width, int height);
+  // Makes the client picture at the client size when there is none yet; false when it cannot.
+  bool EnsureFramebuffer();
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
