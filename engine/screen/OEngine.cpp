@@ -523,7 +523,12 @@ void OEngine::RedrawDirty() {
   dirtyRects.clear();
 }
 
-void OEngine::SortClips() { std::stable_sort(clips.begin(), clips.end(), CompareClipDepth); }
+void OEngine::SortClips() {
+  // The game screen sorts on every tick, and on most ticks no depth changed; a stable sort
+  // leaves a sorted list as it is.
+  if (std::is_sorted(clips.begin(), clips.end(), CompareClipDepth)) return;
+  std::stable_sort(clips.begin(), clips.end(), CompareClipDepth);
+}
 
 void OEngine::SetClipVisible(OClip* clip, bool visible) {
   if (clip) clip->visible = visible ? 1 : 0;
