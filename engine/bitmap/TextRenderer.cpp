@@ -82,6 +82,33 @@ std::string FamilyFor(const char* faceName) {
   return faceName;
 }
 
+// fontconfig's best face for family/bold/italic: its file and index, and whether it already is
+// bold or italic. False when fontconfig has no answer.
+bool MatchFace(const std::string& family, bool bold, bool italic, std::string& file, int& index, bool& isBold,
+               bool& isItalic) {
+  PatternHandle pattern(FcPatternCreate());
+  if (!pattern) return false;
+  FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+  FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
+  FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
+  FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
+  FcDefaultSubstitute(pattern.get());
+  FcResult result = FcResultNoMatch;
+  PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
+  FcChar8* path = nullptr;
+  if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &path) != FcResultMatch || !path) return false;
+  file = reinterpret_cast<const char*>(path);
+  index = 0;
+  FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
+  int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
+  FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
+  FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
+  isBold = weight >= FC_WEIGHT_DEMIBOLD;
+  isItalic = slant != FC_SLANT_ROMAN;
+  return true;
+}
+
 // The early start's thread; the service's first use waits for it.
 std::future<void>& EarlyStart() {
   static std::future<void> started;
@@ -119,32 +146,7 @@ struct TextRenderer::Impl {
   // bold or italic (otherwise the renderer synthesises the style, as GDI does).
   bool Locate(const std::string& family, bool bold, bool italic, std::string& file, int& index,
               bool& isBold, bool& isItalic) {
-    if (fontconfigReady) {
-      PatternHandle pattern(FcPatternCreate());
-      if (pattern) {
-        FcPatternAddString(pattern.get(), FC_FAMILY,
-                           reinterpret_cast<const FcChar8*>(family.c_str()));
-        FcPatternAddInteger(pattern.get(), FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern.get(), FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-        FcPatternAddBool(pattern.get(), FC_SCALABLE, FcTrue);
-        FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-        FcDefaultSubstitute(pattern.get());
-        FcResult result = FcResultNoMatch;
-        PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
-        FcChar8* path = nullptr;
-        if (match && FcPatternGetString(match.get(), FC_FILE, 0, &path) == FcResultMatch && path) {
-          file = reinterpret_cast<const char*>(path);
-          index = 0;
-          FcPatternGetInteger(match.get(), FC_INDEX, 0, &index);
-          int weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-          FcPatternGetInteger(match.get(), FC_WEIGHT, 0, &weight);
-          FcPatternGetInteger(match.get(), FC_SLANT, 0, &slant);
-          isBold = weight >= FC_WEIGHT_DEMIBOLD;
-          isItalic = slant != FC_SLANT_ROMAN;
-          return true;
-        }
-      }
-    }
+    if (fontconfigReady && MatchFace(family, bold, italic, file, index, isBold, isItalic)) return true;
     file = kFallbackFaces[(bold ? 1 : 0) + (italic ? 2 : 0)];
     index = 0;
     isBold = bold;
@@ -259,13 +261,10 @@ void TextRenderer::StartEarly() {
   std::packaged_task<void()> task([] {
     if (FcInit() != FcTrue) return;
     // The first match maps every font cache; the faces the screens ask for are found at once.
-    PatternHandle pattern(FcPatternCreate());
-    if (!pattern) return;
-    FcPatternAddString(pattern.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(FamilyFor("").c_str()));
-    FcConfigSubstitute(nullptr, pattern.get(), FcMatchPattern);
-    FcDefaultSubstitute(pattern.get());
-    FcResult result = FcResultNoMatch;
-    PatternHandle match(FcFontMatch(nullptr, pattern.get(), &result));
+    std::string file;
+    int index = 0;
+    bool isBold = false, isItalic = false;
+    MatchFace(FamilyFor(""), false, false, file, index, isBold, isItalic);
   });
   EarlyStart() = task.get_future();
   try {
