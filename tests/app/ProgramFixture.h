@@ -16,12 +16,8 @@ namespace fixtures {
 class ProgramRun : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-save-XXXXXX";
-    saveDir = mkdtemp(pattern);
-    vortaline::SetSaveDirectory(saveDir);
+    ASSERT_TRUE(testsupport::UseGeneratedData());
+    ASSERT_TRUE(testsupport::UseNewSaveFolder("vortaline-save", saveDir));
   }
   void TearDown() override {
     vortaline::SetDataDirectory(".");

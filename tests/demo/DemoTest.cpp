@@ -2,7 +2,6 @@
 // hand-made demo files, and the eight generated demos replayed to their recorded boards.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -20,17 +19,8 @@ class DemoTest : public fixtures::GameTest {
   void SetUp() override {
     GameTest::SetUp();
     if (HasFatalFailure()) return;
-    char pattern[] = "/tmp/vortaline-demo-data-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ownData = pattern;
-    DIR* dir = opendir(dataDir.c_str());
-    ASSERT_NE(dir, nullptr);
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name == "." || name == ".." || name.rfind("demo", 0) == 0) continue;
-      ASSERT_EQ(symlink((dataDir + "/" + name).c_str(), (ownData + "/" + name).c_str()), 0);
-    }
-    closedir(dir);
+    ASSERT_TRUE(testsupport::LinkedFolder(
+        dataDir, "vortaline-demo-data", [](const std::string& name) { return name.rfind("demo", 0) == 0; }, ownData));
     vortaline::SetDataDirectory(ownData);
   }
   void TearDown() override {

@@ -58,9 +58,7 @@ class FakeGame : public AGameWnd {
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
+    ASSERT_TRUE(testsupport::UseGeneratedData());
     platform::SetCurrentAudio(&audio);
     audio.FollowClock(&host.backend);
     ResetShared();

@@ -27,13 +27,8 @@ namespace {
 class RealGame : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-dialogs-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    saveDir = pattern;
-    vortaline::SetSaveDirectory(saveDir);
+    ASSERT_TRUE(testsupport::UseGeneratedData());
+    ASSERT_TRUE(testsupport::UseNewSaveFolder("vortaline-dialogs", saveDir));
     platform::SetCurrentAudio(&audio);
     Reset();
     game = StartGame();

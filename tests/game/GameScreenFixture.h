@@ -26,13 +26,8 @@ class StandInDialog : public OEngine {
 class GameScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
-    char pattern[] = "/tmp/vortaline-gamecore-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    saveDir = pattern;
-    vortaline::SetSaveDirectory(saveDir);
+    ASSERT_TRUE(testsupport::UseGeneratedData());
+    ASSERT_TRUE(testsupport::UseNewSaveFolder("vortaline-gamecore", saveDir));
     host = std::make_unique<fixtures::HeadlessWindow>();
     newGameRequested = false;
     introFinished = false;

@@ -37,9 +37,7 @@ std::string Words(const AScrollText& text) {
 class HelpScreenTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string data = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(data));
-    vortaline::SetDataDirectory(data);
+    ASSERT_TRUE(testsupport::UseGeneratedData());
     currentScreen = nullptr;
     opener = std::make_unique<Opener>(&host.window);
     opener->Show(&currentScreen);

@@ -21,13 +21,8 @@ namespace fixtures {
 class GameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    dataDir = testsupport::DataDir();
-    ASSERT_TRUE(testsupport::GeneratedDataIn(dataDir));
-    vortaline::SetDataDirectory(dataDir);
-    char pattern[] = "/tmp/vortaline-game-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    saveDir = pattern;
-    vortaline::SetSaveDirectory(saveDir);
+    ASSERT_TRUE(testsupport::UseGeneratedData(&dataDir));
+    ASSERT_TRUE(testsupport::UseNewSaveFolder("vortaline-game", saveDir));
     host = std::make_unique<HeadlessWindow>();
   }
   void TearDown() override {

@@ -166,17 +166,8 @@ class DataFolderSave : public SaveFileTest {
   void SetUp() override {
     SaveFileTest::SetUp();
     if (IsSkipped()) return;
-    char pattern[] = "/tmp/vortaline-datafolder-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    ownData = pattern;
-    if (DIR* dir = opendir(dataDir.c_str())) {
-      while (dirent* entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "Vortal.dat") continue;
-        ASSERT_EQ(symlink((dataDir + "/" + name).c_str(), (ownData + "/" + name).c_str()), 0) << name;
-      }
-      closedir(dir);
-    }
+    ASSERT_TRUE(testsupport::LinkedFolder(
+        dataDir, "vortaline-datafolder", [](const std::string& name) { return name == "Vortal.dat"; }, ownData));
     WritePlayersSave(ownData + "/Vortal.dat");
     vortaline::SetDataDirectory(ownData);
   }

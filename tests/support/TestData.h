@@ -1,11 +1,15 @@
 // Where the tests find the generated data: VORTALINE_DATA when it is set, else the folder this
 // build generates the data into, so a test binary run on its own tests what ctest tests.
 #pragma once
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <string>
+
+#include "engine/core/DataFiles.h"
 
 namespace testsupport {
 
@@ -29,6 +33,52 @@ inline ::testing::AssertionResult GeneratedDataIn(const std::string& dir) {
       return ::testing::AssertionFailure() << "the generated data is missing: no " << needed << " in " << dir
                                            << " (build the vortaline_data target, or set VORTALINE_DATA)";
   }
+  return ::testing::AssertionSuccess();
+}
+
+// Points the data lookup at the generated data, whose folder goes to *dir when asked for; the
+// failure of GeneratedDataIn when it is missing.
+inline ::testing::AssertionResult UseGeneratedData(std::string* dir = nullptr) {
+  const std::string found = DataDir();
+  ::testing::AssertionResult there = GeneratedDataIn(found);
+  if (!there) return there;
+  vortaline::SetDataDirectory(found);
+  if (dir) *dir = found;
+  return there;
+}
+
+// A new empty folder /tmp/<prefix>-XXXXXX, named in made.
+inline ::testing::AssertionResult NewFolder(const std::string& prefix, std::string& made) {
+  std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+  if (!mkdtemp(pattern.data())) return ::testing::AssertionFailure() << "cannot make " << pattern;
+  made = pattern;
+  return ::testing::AssertionSuccess();
+}
+
+// A new folder, set as the save folder: no test reads or writes a save of anybody else's.
+inline ::testing::AssertionResult UseNewSaveFolder(const std::string& prefix, std::string& made) {
+  ::testing::AssertionResult done = NewFolder(prefix, made);
+  if (done) vortaline::SetSaveDirectory(made);
+  return done;
+}
+
+// A new folder holding a link to every entry of the folder from that skip does not pick out:
+// the generated data with some of its files left out or replaced by the test's own.
+inline ::testing::AssertionResult LinkedFolder(const std::string& from, const std::string& prefix,
+                                               bool (*skip)(const std::string& name), std::string& made) {
+  ::testing::AssertionResult done = NewFolder(prefix, made);
+  if (!done) return done;
+  DIR* dir = opendir(from.c_str());
+  if (!dir) return ::testing::AssertionFailure() << "cannot read " << from;
+  while (dirent* entry = readdir(dir)) {
+    const std::string name = entry->d_name;
+    if (name == "." || name == ".." || skip(name)) continue;
+    if (symlink((from + "/" + name).c_str(), (made + "/" + name).c_str()) != 0) {
+      closedir(dir);
+      return ::testing::AssertionFailure() << "cannot link " << name << " into " << made;
+    }
+  }
+  closedir(dir);
   return ::testing::AssertionSuccess();
 }
 
