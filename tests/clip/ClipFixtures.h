@@ -29,6 +29,15 @@ inline OBitmap* SolidPicture(int w, int h, int colour) {
   return picture;
 }
 
+// A clip of one frame, a w x h picture of one colour, at (x, y).
+inline OClip* SolidClip(int w, int h, int colour, double x = 0, double y = 0) {
+  auto* clip = new OClip();
+  clip->AddFrame(SolidPicture(w, h, colour));
+  clip->x = x;
+  clip->y = y;
+  return clip;
+}
+
 // A clip whose looks are sequences; look s has framesPerLook frames of colour looks[s] + frame.
 inline void AddLooks(OClip* clip, int w, int h, const std::vector<int>& looks, int framesPerLook = 1) {
   for (int colour : looks) {

@@ -342,10 +342,7 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
        true},
       {"added",
        [](TracedScreen& s, std::vector<OClip*>& c) {
-         auto* clip = new OClip();
-         clip->AddFrame(fixtures::SolidPicture(6, 6, 0x123456));
-         clip->x = 30;
-         clip->y = 12;
+         auto* clip = fixtures::SolidClip(6, 6, 0x123456, 30, 12);
          s.AddClip(clip);
          c.push_back(clip);
        },
@@ -418,17 +415,10 @@ TEST_F(ScreenTest, RedrawAllFillsDrawsTruncatedAndPresentsAtTheOrigin) {
   TracedScreen screen(&host.window, "s", 30, 20, 40, 30);
   OEngine* current = nullptr;
   screen.backgroundColour = 0x112233;
-  auto* a = new OClip();
-  a->AddFrame(fixtures::SolidPicture(4, 4, 0xFF0000));
-  a->x = -0.7;  // drawn at 0
-  a->y = 2.9;   // drawn at 2
-  auto* b = new OClip();
-  b->AddFrame(fixtures::SolidPicture(4, 4, 0x00FF00));
-  b->x = 10 - 1.2;  // drawn at 8
-  b->y = 10;
+  auto* a = fixtures::SolidClip(4, 4, 0xFF0000, -0.7, 2.9);   // drawn at (0, 2)
+  auto* b = fixtures::SolidClip(4, 4, 0x00FF00, 10 - 1.2, 10);  // drawn at (8, 10)
   b->frames[0]->offsetX = 2;  // plus the frame's place inside the clip
-  auto* hidden = new OClip();
-  hidden->AddFrame(fixtures::SolidPicture(4, 4, 0x0000FF));
+  auto* hidden = fixtures::SolidClip(4, 4, 0x0000FF);
   hidden->visible = 0;
   auto* empty = new OClip();  // a composite whose sequence has no frames
   empty->AddSequence();
@@ -458,11 +448,8 @@ TEST_F(ScreenTest, DirtyRectanglesMergeOnOverlapOnlyAndRedrawWhatMoved) {
   OEngine* current = nullptr;
   screen.renderMode = RenderModeDirty;
   screen.backgroundColour = 0x000010;
-  auto* mover = new OClip();
-  mover->AddFrame(fixtures::SolidPicture(5, 5, 0xAA0000));
-  auto* still = new OClip();
-  still->AddFrame(fixtures::SolidPicture(5, 5, 0x00AA00));
-  still->x = 5;  // touches the mover's box without overlapping it
+  auto* mover = fixtures::SolidClip(5, 5, 0xAA0000);
+  auto* still = fixtures::SolidClip(5, 5, 0x00AA00, 5);  // touches the mover's box without overlapping it
   screen.AddClip(mover);
   screen.AddClip(still);
   screen.Show(&current);
@@ -495,15 +482,9 @@ TEST_F(ScreenTest, DirtyRectanglesMergeOnOverlapOnlyAndRedrawWhatMoved) {
 
 TEST_F(ScreenTest, TouchingRectanglesStaySeparate) {
   TracedScreen screen(&host.window, "s");
-  auto* a = new OClip();
-  a->AddFrame(fixtures::SolidPicture(5, 5, 1));
-  auto* b = new OClip();
-  b->AddFrame(fixtures::SolidPicture(5, 5, 2));
-  b->x = 5;
-  auto* c = new OClip();
-  c->AddFrame(fixtures::SolidPicture(5, 5, 3));
-  c->x = 7;
-  c->y = 20;
+  auto* a = fixtures::SolidClip(5, 5, 1);
+  auto* b = fixtures::SolidClip(5, 5, 2, 5);
+  auto* c = fixtures::SolidClip(5, 5, 3, 7, 20);
   screen.AddClip(a);
   screen.AddClip(b);
   screen.AddClip(c);
