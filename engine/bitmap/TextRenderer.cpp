@@ -115,6 +115,12 @@ std::future<void>& EarlyStart() {
   return started;
 }
 
+// Set once the service is made: from then on an early start would only race its use.
+bool& ServiceMade() {
+  static bool made = false;
+  return made;
+}
+
 inline void Composite(unsigned char* p, int textColour, unsigned coverage) {
   const int text[3] = {textColour & 0xFF, (textColour >> 8) & 0xFF, (textColour >> 16) & 0xFF};
   for (int c = 0; c < 3; ++c)
@@ -130,6 +136,7 @@ struct TextRenderer::Impl {
   std::map<std::tuple<std::string, int, int>, std::unique_ptr<SizedFace>> faces;
 
   Impl() {
+    ServiceMade() = true;
     if (EarlyStart().valid()) EarlyStart().wait();
     FT_Library raw = nullptr;
     if (FT_Init_FreeType(&raw) == 0) library.reset(raw);
@@ -257,7 +264,7 @@ TextRenderer::TextRenderer() : impl(std::make_unique<Impl>()) {}
 TextRenderer::~TextRenderer() = default;
 
 void TextRenderer::StartEarly() {
-  if (EarlyStart().valid()) return;
+  if (EarlyStart().valid() || ServiceMade()) return;
   std::packaged_task<void()> task([] {
     if (FcInit() != FcTrue) return;
     // The first match maps every font cache; the faces the screens ask for are found at once.

@@ -22,7 +22,8 @@ class TextRenderer {
 
   // Starts fontconfig on a thread of its own, so its slow first reading of the font
   // configuration and caches overlaps the window's start. The service's first use waits for it.
-  // Call from the thread that draws, before any other use; later calls do nothing.
+  // Call from the thread that draws, before any other use; a call after the first, or after
+  // the service's first use, does nothing.
   static void StartEarly();
 
   // Em height in pixels of a point size on the 96-dpi display the layouts were made for.

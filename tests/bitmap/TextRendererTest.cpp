@@ -2,6 +2,9 @@
 // as they were outside it, clipping at the picture's edges and the code page.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -217,22 +220,37 @@ TEST_F(TextTest, UnknownFaceFallsBackAndDamagedStylesAreSafe) {
 }  // namespace
 
 // The early start runs fontconfig on another thread; the first use must wait for it and find
-// the same faces. Run in a fresh process, where the service is not yet made.
+// the same faces. The child is forked before this process makes the service, so when the test
+// runs on its own (as CTest runs it) the child is a fresh start; after other tests it checks that
+// a late early start changes nothing.
 TEST(TextRendererEarlyStart, FirstUseWaitsAndMeasuresAsUsual) {
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   const OFontInfo serif = Style("Times New Roman", 10, 0);
   const OFontInfo bold = Style("Arial", 14, 1);
-  const Size expectedSerif = Measure(serif, "version 1.02 ");
-  const Size expectedBold = Measure(bold, "Top 10");
-  EXPECT_EXIT(
-      {
-        TextRenderer::StartEarly();
-        TextRenderer::StartEarly();  // a second call changes nothing
-        const Size gotSerif = Measure(serif, "version 1.02 ");
-        const Size gotBold = Measure(bold, "Top 10");
-        const bool same = gotSerif.width == expectedSerif.width && gotSerif.height == expectedSerif.height &&
-                          gotBold.width == expectedBold.width && gotBold.height == expectedBold.height;
-        std::exit(same ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "");
+  int fds[2];
+  ASSERT_EQ(pipe(fds), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    close(fds[0]);
+    TextRenderer::StartEarly();
+    TextRenderer::StartEarly();  // a second call changes nothing
+    const Size got[2] = {Measure(serif, "version 1.02 "), Measure(bold, "Top 10")};
+    const bool sent = write(fds[1], got, sizeof got) == static_cast<ssize_t>(sizeof got);
+    _exit(sent ? 0 : 1);
+  }
+  close(fds[1]);
+  Size got[2];
+  const ssize_t read = ::read(fds[0], got, sizeof got);
+  close(fds[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
+  ASSERT_EQ(read, static_cast<ssize_t>(sizeof got));
+
+  TextRenderer::StartEarly();  // after other tests the service is made: a late start must leave it be
+  const Size expected[2] = {Measure(serif, "version 1.02 "), Measure(bold, "Top 10")};
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(got[i].width, expected[i].width) << i;
+    EXPECT_EQ(got[i].height, expected[i].height) << i;
+  }
 }
