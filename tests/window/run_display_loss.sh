@@ -25,8 +25,18 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 (cd "$dir/data" && DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share \
   exec "$game") >"$dir/out.log" 2>&1 &
 gpid=$!
-# Long enough for the window to stand and the loop to run, also in a sanitized build.
-sleep 4
+# The window must stand and the loop run before the display goes; a sanitized build on a busy
+# machine can take seconds to get there.
+if command -v xdotool >/dev/null; then
+  for _ in $(seq 600); do
+    [ -n "$(DISPLAY=$disp xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)" ] && break
+    kill -0 $gpid 2>/dev/null || break
+    sleep 0.1
+  done
+  sleep 1
+else
+  sleep 4
+fi
 kill -0 $gpid 2>/dev/null || { echo "the game ended before its display went:"; cat "$dir/out.log"; exit 1; }
 kill -9 $xpid
 xpid=""
