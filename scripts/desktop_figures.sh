@@ -9,7 +9,7 @@ skip() { echo "desktop figures skipped: $*"; exit 0; }
 [ $# -ge 2 ] || skip "usage: $0 GAME_BINARY DATA_DIR [SECONDS]"
 bin=$(readlink -f "$1" 2>/dev/null) || skip "no binary $1"
 data=$(readlink -f "$2" 2>/dev/null) || skip "no data $2"
-secs=${3:-4}
+secs=${3:-10}
 [ -x "$bin" ] || skip "$1 is not a program"
 [ -f "$data/clp/intro.clp" ] || skip "$2 holds no generated data"
 for tool in Xvfb xdotool; do command -v $tool >/dev/null || skip "$tool is not installed (scripts/setup.sh installs it)"; done
@@ -17,7 +17,11 @@ for tool in Xvfb xdotool; do command -v $tool >/dev/null || skip "$tool is not i
 work=$(mktemp -d)
 xpid=""; gpid=""
 cleanup() {
-  [ -n "$gpid" ] && kill "$gpid" 2>/dev/null
+  # The game saves on its way out: let it finish before its folder goes.
+  if [ -n "$gpid" ] && kill "$gpid" 2>/dev/null; then
+    for _ in $(seq 50); do kill -0 "$gpid" 2>/dev/null || break; sleep 0.1; done
+    kill -9 "$gpid" 2>/dev/null
+  fi
   [ -n "$xpid" ] && kill "$xpid" 2>/dev/null
   rm -rf "$work"
 }
