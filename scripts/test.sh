@@ -53,5 +53,6 @@ if [ -n "$copy" ] && [ -n "$frame" ] && [ -n "$screen" ]; then
 fi
 
 # The real program on a virtual display: start-up, idle and demo CPU, peak memory (printed only).
-"$top/scripts/desktop_figures.sh" "$top/build/test/vortaline" "$top/build/test/data"
+BARE_WINDOW="$top/build/test/bench/window/bare_window" \
+  "$top/scripts/desktop_figures.sh" "$top/build/test/vortaline" "$top/build/test/data"
 echo "All tests passed."
