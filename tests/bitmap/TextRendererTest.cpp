@@ -240,12 +240,12 @@ TEST(TextRendererEarlyStart, FirstUseWaitsAndMeasuresAsUsual) {
   }
   close(fds[1]);
   Size got[2];
-  const ssize_t read = ::read(fds[0], got, sizeof got);
+  const ssize_t received = read(fds[0], got, sizeof got);
   close(fds[0]);
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "child status " << status;
-  ASSERT_EQ(read, static_cast<ssize_t>(sizeof got));
+  ASSERT_EQ(received, static_cast<ssize_t>(sizeof got));
 
   TextRenderer::StartEarly();  // after other tests the service is made: a late start must leave it be
   const Size expected[2] = {Measure(serif, "version 1.02 "), Measure(bold, "Top 10")};
