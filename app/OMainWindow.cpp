@@ -1,6 +1,12 @@
 #include "app/OMainWindow.h"
 
+#include <cstdio>
+#include <cstring>
+#include <string>
+
 #include "engine/core/DataFiles.h"
+#include "engine/core/SaveFolderLock.h"
+#include "engine/platform/CloseSignals.h"
 #include "engine/screen/OEngine.h"
 #include "engine/sound/OSound.h"
 #include "dialogs/AClearTop10Wnd.h"
@@ -30,11 +36,34 @@ OEngine* MakeScreen(OWindow* window, int x, int y, int width, int height, int ba
 
 constexpr int kDialogBackground = 0x607DFF;
 constexpr int kSaveFailedExitCode = 2;
+constexpr int kAlreadyRunningExitCode = 3;
+
+// One game at a time keeps its save in a folder: a second copy would write its own table over
+// the first one's when it closes. False (after saying so) when another copy holds the folder.
+bool HoldSaveFolder(vortaline::SaveFolderLock& lock) {
+  const std::string folder = vortaline::SaveDirectory();
+  int error = 0;
+  switch (lock.Take(folder, &error)) {
+    case vortaline::SaveFolderLock::Taken:
+      return true;
+    case vortaline::SaveFolderLock::Held:
+      ReportError("Vortaline is already running with its save in %s; this copy ends without saving.", folder.c_str());
+      return false;
+    case vortaline::SaveFolderLock::Unavailable:
+      break;
+  }
+  // A folder that takes no lock (read-only, or a file system without locks) still lets the game
+  // be played; its save fails or stands on its own.
+  std::fprintf(stderr, "Vortaline: the save folder %s could not be locked (%s); a second copy would not be noticed\n",
+               folder.c_str(), std::strerror(error));
+  return true;
+}
 
 }  // namespace
 
 bool OMainWindow::OnCreate() {
   currentScreen = nullptr;
+  gameStarted = false;
   auto* game = new AMyGame(this, 0, 0, 800, 600);
   gameScreen = game;
 
@@ -61,6 +90,7 @@ bool OMainWindow::OnCreate() {
   help->backgroundColour = kDialogBackground;
 
   game->FirstStart();
+  gameStarted = true;
 
   // The game-over dialog reads the game's score and digits, so it comes after the first start.
   gameOverScreen = MakeScreen<AGameOverWnd>(this, 181, 165, 438, 268, kDialogBackground);
@@ -76,14 +106,19 @@ bool OMainWindow::OnCreate() {
 
 void OMainWindow::SaveGame() {
   auto* game = static_cast<AMyGame*>(gameScreen);
-  if (!game) return;
+  // Until the first start has read the save, the game holds nothing of the player's: a save
+  // then would write a blank one over theirs.
+  if (!game || !gameStarted) return;
   if (game->demoRunning) game->StopDemo();
+  // A session that ends at the name entry keeps the record.
+  if (auto* gameOver = static_cast<AGameOverWnd*>(gameOverScreen)) gameOver->KeepOfferedRecord();
   game->SaveOptions();
   lastSaveFailed = game->lastSaveFailed;
 }
 
 void OMainWindow::OnDestroy() {
   SaveGame();
+  gameStarted = false;
   currentScreen = nullptr;
   // The game goes before the dialogs; no dialog's destructor looks at it.
   OEngine** order[] = {&introScreen, &gameScreen,   &gameOverScreen,   &helpScreen, &exitScreen,
@@ -95,6 +130,11 @@ void OMainWindow::OnDestroy() {
 }
 
 void OMainWindow::OnTick(int elapsedMs) {
+  // A signal that asks the program to end is the close request: the end saves the game.
+  if (platform::TakeCloseSignal() != 0) {
+    Close();
+    return;
+  }
   if (currentScreen) currentScreen->OnTick(elapsedMs);
 }
 
@@ -129,6 +169,9 @@ int VortalineMain(platform::Platform& backend) {
   // A caller that chose no data directory gets the one the entry point would choose.
   if (vortaline::DataDirectory() == ".") vortaline::InitDataDirectory(nullptr);
   platform::SetCurrent(&backend);
+  // Held from before the save is read to the end of the session.
+  vortaline::SaveFolderLock saveLock;
+  if (!HoldSaveFolder(saveLock)) return kAlreadyRunningExitCode;
   mainWindow.backgroundColour = 0;
   mainWindow.noCaption = 1;
   mainWindow.fixedSize = 1;

@@ -23,10 +23,13 @@ class OMainWindow : public OWindow {
 
   // The last save of the session did not reach the disk; the program's exit code says so.
   bool lastSaveFailed = false;
+  // The game screen's first start has read the save (or found none); SaveGame saves only then.
+  bool gameStarted = false;
 };
 
 extern OMainWindow mainWindow;
 
 // The program as its entry point runs it, over the given backend: makes the window, runs the
-// frame loop, returns the exit code: 1 when the window cannot be made, 2 when the last save failed.
+// frame loop, returns the exit code: 1 when the window cannot be made, 2 when the last save failed,
+// 3 when another copy of the game holds the save folder (nothing is then read or saved).
 int VortalineMain(platform::Platform& backend);

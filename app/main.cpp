@@ -2,10 +2,13 @@
 #include "app/OMainWindow.h"
 #include "engine/bitmap/TextRenderer.h"
 #include "engine/core/DataFiles.h"
+#include "engine/platform/CloseSignals.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlPlatform.h"
 
 int main(int /*argc*/, char** argv) {
+  // Before SDL starts, so its own handler for two of them stays out.
+  platform::CatchCloseSignals();
   // fontconfig reads its configuration while the display and the window start.
   vortaline::TextRenderer::StartEarly();
   vortaline::InitDataDirectory(argv[0]);

@@ -147,13 +147,26 @@ void AGameOverWnd::OnOk() {
     OnCancel();
     return;
   }
-  const std::string category = vortaline::CategoryText(game->gameKind, game->level);
-  const std::string name = vortaline::EntryName(nameEdit ? nameEdit->text : std::string());
-  game->playerName = name;
-  game->scoresTable.AddRecordLine(vortaline::RecordLine(vortaline::RecordDate(LocalNow()), name, category, game->score));
+  AddRecord(*game);
   game->SaveOptions();
   Close(0);
   if (top10Screen) top10Screen->Show(&currentScreen);
+}
+
+void AGameOverWnd::AddRecord(AGameWnd& game) {
+  const std::string category = vortaline::CategoryText(game.gameKind, game.level);
+  const std::string name = vortaline::EntryName(nameEdit ? nameEdit->text : std::string());
+  game.playerName = name;
+  game.scoresTable.AddRecordLine(vortaline::RecordLine(vortaline::RecordDate(LocalNow()), name, category, game.score));
+}
+
+bool AGameOverWnd::KeepOfferedRecord() {
+  AGameWnd* game = TheGame();
+  // Open while it has an opener; after OK or Cancel it has none.
+  if (!nameEntryShown || !currentRef || !game) return false;
+  AddRecord(*game);
+  nameEntryShown = 0;  // added once, whatever ends the session after
+  return true;
 }
 
 void AGameOverWnd::OnCancel() {

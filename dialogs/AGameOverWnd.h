@@ -4,6 +4,7 @@
 #include "dialogs/AFramedWnd.h"
 
 class AClipNum;
+class AGameWnd;
 class OClipButton;
 class OClipEdit;
 
@@ -20,6 +21,10 @@ class AGameOverWnd : public AFramedWnd {
   void OnOk() override;
   // A new game, then close; no record.
   void OnCancel() override;
+  // The session ends while the entry is open (a close, a signal, a lost display): the record
+  // goes into the table with the name in the box, as OK adds it, before the closing save. The
+  // dialog stays; nothing is saved here. False when no entry is open.
+  bool KeepOfferedRecord();
 
   OClip* backgroundPicture = nullptr;
   OClip* scoreCaption = nullptr;
@@ -35,4 +40,5 @@ class AGameOverWnd : public AFramedWnd {
  private:
   void OfferEntry();
   void WithdrawEntry();
+  void AddRecord(AGameWnd& game);
 };

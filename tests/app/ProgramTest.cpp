@@ -115,13 +115,12 @@ TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeAndALineOnStderr) {
   EXPECT_EQ(VortalineMain(again), 0);
 }
 
-TEST(Program, AWindowThatCannotBeMadeEndsWithAnErrorCode) {
+TEST_F(ProgramRun, AWindowThatCannotBeMadeEndsWithAnErrorCode) {
   HeadlessPlatform host;
   host.failCreate = true;
   EXPECT_NE(VortalineMain(host), 0);
   ASSERT_EQ(host.messageBoxes.size(), 1u);
   EXPECT_EQ(host.messageBoxes[0].second, "Can't create window");
-  platform::SetCurrent(nullptr);
 }
 
 TEST_F(ProgramRun, ForwardsToTheCurrentScreenOnly) {

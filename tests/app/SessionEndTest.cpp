@@ -1,0 +1,261 @@
+// How a session ends: one game to a save folder, the signals that end it saved, the record of a
+// name entry that is still open, and a display lost before the save was read.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "app/OMainWindow.h"
+#include "app/ProgramFixture.h"
+#include "dialogs/AGameOverWnd.h"
+#include "engine/clip/OClipEdit.h"
+#include "engine/config/OConfig.h"
+#include "engine/core/SaveFolderLock.h"
+#include "engine/crypto/EncipheredFile.h"
+#include "engine/crypto/Keys.h"
+#include "engine/platform/CloseSignals.h"
+#include "engine/platform/headless/HeadlessPlatform.h"
+#include "engine/screen/OEngine.h"
+#include "game/AMyGame.h"
+
+using platform::Event;
+using platform::HeadlessPlatform;
+
+namespace {
+
+Event Ev(Event::Type type, int a = 0) {
+  Event e;
+  e.type = type;
+  e.vk = e.ch = a;
+  return e;
+}
+
+AMyGame* Game() { return static_cast<AMyGame*>(gameScreen); }
+
+bool GameIsCurrent() { return currentScreen && currentScreen == gameScreen; }
+
+class SessionEnd : public fixtures::ProgramRun {
+ protected:
+  std::string SavePath() const { return saveDir + "/Vortal.dat"; }
+  std::string SaveBytes() const {
+    std::ifstream in(SavePath(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  // The save as the game reads it; false when there is none or it does not read.
+  bool ReadSave(vortaline::OConfig& out) const {
+    std::string text;
+    if (!vortaline::ReadEncipheredFile(SavePath().c_str(), &text, vortaline::kDataFileKey,
+                                       vortaline::kDataFileKeyLength))
+      return false;
+    out.Parse(text.c_str());
+    return true;
+  }
+  // The records of the saved table, as "name score" lines.
+  std::vector<std::string> SavedRecords() const {
+    vortaline::OConfig save;
+    std::vector<std::string> lines;
+    if (!ReadSave(save)) return lines;
+    vortaline::TScoresTable table;
+    table.LoadFromText(save.GetString("Game.Scores.Table", ""));
+    for (const auto& [score, record] : table.records) lines.push_back(record.name + " " + std::to_string(score));
+    return lines;
+  }
+};
+
+TEST_F(SessionEnd, ASecondCopyOnTheSaveFolderSaysSoAndEndsWithoutReadingOrSaving) {
+  // The first copy's save, and the first copy holding the folder.
+  {
+    HeadlessPlatform first;
+    first.Key(0x1B, 500);
+    first.Key(0x1B, 500);
+    first.SetIdleCloseMs(5000);
+    ASSERT_EQ(VortalineMain(first), 0);
+  }
+  const std::string before = SaveBytes();
+  ASSERT_FALSE(before.empty());
+  vortaline::SaveFolderLock running;
+  ASSERT_EQ(running.Take(saveDir), vortaline::SaveFolderLock::Taken);
+
+  HeadlessPlatform second;
+  second.Key(0x1B, 500);
+  second.Key(0x1B, 500);
+  second.SetIdleCloseMs(5000);
+  ::testing::internal::CaptureStderr();
+  const int code = VortalineMain(second);
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(code, 0);
+  ASSERT_EQ(second.messageBoxes.size(), 1u);
+  EXPECT_NE(second.messageBoxes[0].second.find("already running"), std::string::npos) << second.messageBoxes[0].second;
+  EXPECT_NE(said.find("already running"), std::string::npos) << said;
+  EXPECT_TRUE(second.placements.empty()) << "no window for the second copy";
+  EXPECT_EQ(SaveBytes(), before) << "the second copy wrote over the first one's save";
+
+  // Once the first copy has ended, a new one plays.
+  running.Release();
+  HeadlessPlatform next;
+  next.Key(0x1B, 500);
+  next.Key(0x1B, 500);
+  next.SetIdleCloseMs(5000);
+  EXPECT_EQ(VortalineMain(next), 0);
+  EXPECT_TRUE(next.messageBoxes.empty());
+}
+
+// Each signal that asks the program to end, and two at once as a logout sends them: the game in
+// progress is saved and the program ends as its close does.
+TEST_F(SessionEnd, TheSignalsThatAskTheProgramToEndSaveTheGameInProgress) {
+  struct Case {
+    const char* what;
+    std::vector<int> signals;
+  };
+  const Case cases[] = {
+      {"SIGTERM", {SIGTERM}}, {"SIGINT", {SIGINT}}, {"SIGHUP", {SIGHUP}},
+      {"SIGQUIT", {SIGQUIT}}, {"SIGTERM and SIGHUP", {SIGTERM, SIGHUP}},
+  };
+  platform::CatchCloseSignals();
+  int run = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(SavePath().c_str());
+    platform::TakeCloseSignal();
+    const int score = 1000 + ++run;
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);  // ends the intro
+    uint32_t raisedAt = 0;
+    host.onWait = [&](HeadlessPlatform& h) {
+      if (raisedAt || !GameIsCurrent()) return;
+      Game()->score = score;  // a game in progress, worth keeping
+      raisedAt = h.NowMs();
+      for (int number : c.signals) std::raise(number);
+    };
+    // Without the signal the run would end only here, long after.
+    host.SetIdleCloseMs(60000);
+    EXPECT_EQ(VortalineMain(host), 0);
+    ASSERT_NE(raisedAt, 0u);
+    EXPECT_LT(host.NowMs() - raisedAt, 1000u) << "the signal did not end the session";
+    vortaline::OConfig save;
+    ASSERT_TRUE(ReadSave(save));
+    EXPECT_EQ(save.GetInt("Game.Options.Score", -1), score);
+    EXPECT_NE(save.GetString("Game.Field", ""), "");
+  }
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}
+
+// Game over with a score that earns a place, a name typed in the box, and the session ends there.
+TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
+  enum End { CloseRequest, Signal, DisplayLoss };
+  struct Case {
+    const char* what;
+    End end;
+  };
+  const Case cases[] = {{"close request", CloseRequest}, {"signal", Signal}, {"display loss", DisplayLoss}};
+  platform::CatchCloseSignals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(SavePath().c_str());
+    platform::TakeCloseSignal();
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);
+    bool over = false, typed = false, ended = false;
+    std::vector<std::string> atDisplayLoss;
+    host.onWait = [&](HeadlessPlatform& h) {
+      if (!over && GameIsCurrent()) {
+        over = true;
+        Game()->score = 500;
+        Game()->gameOver = 1;
+        return;
+      }
+      auto* dialog = static_cast<AGameOverWnd*>(gameOverScreen);
+      if (over && !typed && currentScreen == gameOverScreen && dialog->nameEntryShown) {
+        typed = true;
+        for (char ch : std::string("Ann")) h.PushAt(h.NowMs() + 10, Ev(Event::Char, ch));
+        return;
+      }
+      if (typed && !ended && dialog->nameEdit && dialog->nameEdit->text == "Ann") {
+        ended = true;
+        if (c.end == CloseRequest) h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+        if (c.end == Signal) std::raise(SIGHUP);
+        if (c.end == DisplayLoss) {
+          // What the real backend runs when the display goes, before the process ends.
+          mainWindow.SaveGame();
+          atDisplayLoss = SavedRecords();
+          h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+        }
+      }
+    };
+    host.SetIdleCloseMs(20000);
+    EXPECT_EQ(VortalineMain(host), 0);
+    ASSERT_TRUE(ended) << "the name entry was never reached";
+    if (c.end == DisplayLoss) {
+      EXPECT_EQ(atDisplayLoss, std::vector<std::string>{"Ann 500"});
+    }
+    EXPECT_EQ(SavedRecords(), std::vector<std::string>{"Ann 500"}) << "one record, added once";
+  }
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}
+
+// The display goes while the window is being made, before the first start has read the save.
+class LosesItsDisplayAtFirstPlacement : public HeadlessPlatform {
+ public:
+  void SetWindowRect(int x, int y, int width, int height) override {
+    if (!lost) {
+      lost = true;
+      mainWindow.SaveGame();  // what the real backend runs then
+      onLoss();
+    }
+    HeadlessPlatform::SetWindowRect(x, y, width, height);
+  }
+  bool lost = false;
+  std::function<void()> onLoss;
+};
+
+TEST_F(SessionEnd, ADisplayLostBeforeTheSaveIsReadLeavesTheSaveAsItWasAndOneAfterSaves) {
+  // The player's save: a name, a record and a level.
+  {
+    HeadlessPlatform first;
+    first.Key(0x1B, 500);
+    bool set = false;
+    first.onWait = [&](HeadlessPlatform&) {
+      if (set || !GameIsCurrent()) return;
+      set = true;
+      Game()->playerName = "Ann";
+      Game()->level = 2;
+      Game()->scoresTable.AddRecordLine("1-1-125\tAnn\t202\t   700");
+      first.PushAt(first.NowMs() + 10, Ev(Event::CloseRequest));
+    };
+    first.SetIdleCloseMs(20000);
+    ASSERT_EQ(VortalineMain(first), 0);
+    ASSERT_EQ(SavedRecords(), std::vector<std::string>{"Ann 700"});
+  }
+  const std::string before = SaveBytes();
+
+  LosesItsDisplayAtFirstPlacement host;
+  std::string atLoss;
+  host.onLoss = [&] { atLoss = SaveBytes(); };
+  host.Key(0x1B, 500);
+  bool savedLater = false;
+  host.onWait = [&](HeadlessPlatform& h) {
+    if (savedLater || !GameIsCurrent()) return;
+    savedLater = true;
+    Game()->score = 4321;
+    mainWindow.SaveGame();
+    h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+  };
+  host.SetIdleCloseMs(20000);
+  EXPECT_EQ(VortalineMain(host), 0);
+  ASSERT_TRUE(host.lost);
+  EXPECT_TRUE(atLoss == before) << "a loss before the first start wrote over the save";
+  ASSERT_TRUE(savedLater);
+  vortaline::OConfig save;
+  ASSERT_TRUE(ReadSave(save));
+  EXPECT_EQ(save.GetInt("Game.Options.Score", -1), 4321);
+  EXPECT_EQ(save.GetString("Game.Options.PlayerName", ""), "Ann");
+  EXPECT_EQ(save.GetInt("Game.Options.Level", -1), 2);
+  EXPECT_EQ(SavedRecords(), std::vector<std::string>{"Ann 700"});
+}
+
+}  // namespace
