@@ -1,6 +1,7 @@
 #include "app/OMainWindow.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -46,9 +47,14 @@ bool HoldSaveFolder(vortaline::SaveFolderLock& lock) {
   switch (lock.Take(folder, &error)) {
     case vortaline::SaveFolderLock::Taken:
       return true;
-    case vortaline::SaveFolderLock::Held:
-      ReportError("Vortaline is already running with its save in %s; this copy ends without saving.", folder.c_str());
+    case vortaline::SaveFolderLock::Held: {
+      // The folder in full: "." tells the player nothing.
+      char* full = realpath(folder.c_str(), nullptr);
+      ReportError("Vortaline is already running with its save in %s; this copy ends without saving.",
+                  full ? full : folder.c_str());
+      std::free(full);
       return false;
+    }
     case vortaline::SaveFolderLock::Unavailable:
       break;
   }
