@@ -1,5 +1,6 @@
 #include "engine/sound/OSound.h"
 
+#include <cstdint>
 #include <cstdio>
 
 #include "engine/core/DataFiles.h"
@@ -12,11 +13,16 @@ namespace {
 constexpr int interfaceSoundCount = 7;
 // The interface sounds are short clicks and jingles of a few dozen kilobytes.
 constexpr size_t kMaxSoundFileBytes = 1u << 20;
+// The longest of them lasts under two seconds. A file of a slow rate holds minutes of sound inside
+// the byte cap, which the device's format would swell to a hundred megabytes: longer is no
+// interface sound, judged from the header before anything is converted.
+constexpr uint32_t kMaxSoundMs = 5000;
 
-// A sound that is no sane WAV stays without one and plays nothing.
+// A sound that is no sane WAV, or too long, stays without one and plays nothing.
 void Prepare(OSound::WavInfoStruct& entry, platform::Audio& audio) {
   platform::WaveImage wave;
-  entry.prepared = platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave)
+  entry.prepared = platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave) &&
+                           wave.DurationMs() <= kMaxSoundMs
                        ? audio.Prepare(entry.data.data(), entry.data.size())
                        : nullptr;
   entry.preparedBy = &audio;

@@ -18,7 +18,8 @@ class OSound {
     std::string fileName;             // the path it was loaded from
     std::vector<unsigned char> data;  // the whole file as read
     // The sound as the backend plays it, converted once when loaded (again only when another
-    // backend takes over); null for an image that is not a sane WAV, which plays nothing.
+    // backend takes over); null for an image that is not a sane WAV or lasts over 5 s, which
+    // plays nothing.
     std::shared_ptr<const platform::Audio::Sound> prepared;
     const platform::Audio* preparedBy = nullptr;
   };

@@ -165,6 +165,14 @@ TEST_F(SoundBankTest, InsaneHeadersAndHugeFilesPlayNothing) {
   WriteSound(0, oneHertz);
   EXPECT_TRUE(bank.Load(0, "wav/i0.wav"));
   EXPECT_EQ(bank.sounds.at(0).prepared, nullptr);
+  // Inside the byte cap but minutes long at a slow rate: no interface sound, never converted;
+  // five seconds still are one.
+  WriteSound(2, MakeWav(5001, 4000));
+  EXPECT_TRUE(bank.Load(2, "wav/i2.wav"));
+  EXPECT_EQ(bank.sounds.at(2).prepared, nullptr);
+  WriteSound(3, MakeWav(5000, 4000));
+  EXPECT_TRUE(bank.Load(3, "wav/i3.wav"));
+  EXPECT_NE(bank.sounds.at(3).prepared, nullptr);
   // Far larger than any interface sound: refused before it is read whole.
   WriteSound(5, MakeWav(140000, 8000));
   EXPECT_FALSE(bank.Load(5, "wav/i5.wav"));
@@ -173,6 +181,7 @@ TEST_F(SoundBankTest, InsaneHeadersAndHugeFilesPlayNothing) {
   const int prepared = audio.prepareCount;
   bank.Play(1, true);
   bank.Play(0, true);
+  bank.Play(2, true);
   bank.Play(5, true);
   EXPECT_EQ(audio.StartedIds(), (std::vector<int>{1}));
   EXPECT_EQ(audio.playingId, 1) << "an image that plays nothing stops nothing";
