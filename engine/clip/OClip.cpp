@@ -28,6 +28,11 @@ constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
 // before it is read or deciphered.
 constexpr int64_t kMaxFileBytes = int64_t(16) << 20;
 constexpr int64_t kMaxFilePixels = kMaxPixels;
+// The program's clips have at most six sequences (the bridges, one per colour) and thirteen frames
+// in all; each sequence and frame is an object in every copy of the clip, one copy per ball. A
+// file may have ten times as many sequences and a frame for each picture it may hold, no more.
+constexpr int kMaxSequences = 64;
+constexpr int kMaxFrames = kMaxPictures;
 
 // Reads little-endian fields from an open file and remembers how many bytes are left, so that
 // no length taken from the file is trusted beyond what the file holds.
@@ -369,7 +374,8 @@ bool OClip::Load(const char* fileName) {
   if (!in.Bytes(signature, 12) || !in.Int(pictureCount) || !in.Int(sequenceTotal) || !in.Int(atlasSize) ||
       !in.Int(reserved))
     return false;
-  if (std::memcmp(signature, kSignature, 12) != 0 || pictureCount > kMaxPictures) return false;
+  if (std::memcmp(signature, kSignature, 12) != 0 || pictureCount > kMaxPictures || sequenceTotal > kMaxSequences)
+    return false;
 
   // Pictures not yet handed to a frame stay owned here and go with the table on any return.
   std::vector<std::unique_ptr<OBitmap>> pictures;
@@ -446,9 +452,12 @@ bool OClip::Load(const char* fileName) {
     }
     return true;
   }
+  int frameTotal = 0;
   for (int s = 0; s < sequenceTotal; ++s) {
     int32_t count = 0;
     if (!in.Int(count)) return false;
+    if (count > kMaxFrames - frameTotal) return false;
+    if (count > 0) frameTotal += count;
     OClip* target = sequenceTotal == 1 ? this : AddSequence();
     for (int f = 0; f < count; ++f) {
       int32_t record[7];

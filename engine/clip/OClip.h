@@ -37,8 +37,9 @@ class OClip {
 
   // Deletes the frames and sequences; overlays in layers belong to whoever appended them.
   virtual ~OClip();
-  // Reads a clip file (a data path such as "clp/x.clp"); false when it is missing or damaged,
-  // the clip then keeps what it received so far.
+  // Reads a clip file (a data path such as "clp/x.clp"); false when it is missing or damaged
+  // (more than 64 sequences or 1000 frames counts as damage), the clip then keeps what it
+  // received so far.
   virtual bool Load(const char* fileName);
   // Shares every picture of the source (no pixels copied); nothing for a null source or one
   // with both frames and sequences.

@@ -237,6 +237,40 @@ TEST_F(ClipFileTest, ThousandPicturesAreAcceptedAndNegativeCountReadsNone) {
   EXPECT_EQ(empty.frameCount, 0);
 }
 
+// Every copy of a clip (one per ball) has its own object for each sequence and frame, so their
+// counts are capped like the pictures': 64 sequences and 1000 frames a file.
+struct CountCase {
+  const char* name;
+  int sequences;
+  int framesPerSequence;
+  bool loads;
+};
+
+class SequenceCountTest : public ClipFileTest, public ::testing::WithParamInterface<CountCase> {};
+
+TEST_P(SequenceCountTest, IsCappedLikeThePictures) {
+  const CountCase& c = GetParam();
+  clipfile::File file;
+  file.pictures.push_back(fixtures::PatternPicture(2, 2, 0, 1));
+  file.sequences.resize(size_t(c.sequences));
+  for (auto& sequence : file.sequences) sequence.frames.resize(size_t(c.framesPerSequence));
+  OClip clip;
+  EXPECT_EQ(clip.Load(Store(file).c_str()), c.loads);
+  if (c.loads) {
+    EXPECT_EQ(clip.sequenceCount, c.sequences > 1 ? c.sequences : 0);
+  } else {
+    EXPECT_LE(clip.sequences.size(), 64u);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SequenceCountTest,
+    ::testing::Values(CountCase{"SixtyFourSequences", 64, 1, true}, CountCase{"SixtyFiveSequences", 65, 1, false},
+                      CountCase{"TenThousandEmptySequences", 10000, 0, false},
+                      CountCase{"AThousandFrames", 10, 100, true}, CountCase{"AThousandAndTenFrames", 10, 101, false},
+                      CountCase{"OneSequenceOfTooManyFrames", 1, 1001, false}),
+    [](const ::testing::TestParamInfo<CountCase>& info) { return std::string(info.param.name); });
+
 TEST_F(ClipFileTest, WriterRefusesInconsistentPictures) {
   clipfile::File file;
   file.pictures.push_back(fixtures::PatternPicture(3, 3, 4, 1));
