@@ -2,6 +2,7 @@
 // block or an open file through one 4096-byte buffer) and an error exit that returns to the loader.
 #include "engine/bitmap/Jpeg.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
@@ -19,6 +20,13 @@ constexpr int kBufferSize = 4096;
 // header cannot make the loader ask for gigabytes.
 constexpr unsigned kMaxSide = 8192;
 constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
+// A progressive picture needs about ten scans (libjpeg's own script); each scan is another pass
+// over the whole picture, so a file that repeats tiny scans costs minutes: past this many it is
+// damage.
+constexpr int kMaxScans = 100;
+// A picture file read from disk (the help's): its whole 4-megapixel budget at the best quality
+// takes well under this.
+constexpr long kMaxFileBytes = 8L << 20;
 
 // The data source handed to the library; the library's record comes first.
 struct OJpegSource {
@@ -40,6 +48,8 @@ struct JpegErrorManager {
 struct JpegSession {
   jpeg_decompress_struct decoder;
   JpegErrorManager errors;
+  jpeg_progress_mgr progress;
+  unsigned long long maxPixels;
   OBitmap* picture;
   DibSection* shared;
   FILE* file;
@@ -128,6 +138,12 @@ void JpegSilentMessage(j_common_ptr) {}
   std::longjmp(reinterpret_cast<JpegErrorManager*>(decoder->err)->jump, 1);
 }
 
+// Called by the library as it reads the scans in; too many ends the decode as damaged.
+void JpegProgress(j_common_ptr common) {
+  auto decoder = reinterpret_cast<j_decompress_ptr>(common);
+  if (decoder->input_scan_number > kMaxScans) ERREXIT(decoder, JERR_BAD_PROGRESSION);
+}
+
 // The decode proper; a library error leaves it through the jump in Decode.
 bool Run(JpegSession* session) {
   jpeg_decompress_struct* decoder = &session->decoder;
@@ -136,9 +152,11 @@ bool Run(JpegSession* session) {
     JpegFileSource(decoder, session->file);
   else
     JpegMemorySource(decoder, session->block, session->size);
+  session->progress.progress_monitor = JpegProgress;
+  decoder->progress = &session->progress;
   jpeg_read_header(decoder, TRUE);
   if (decoder->image_width > kMaxSide || decoder->image_height > kMaxSide ||
-      static_cast<unsigned long long>(decoder->image_width) * decoder->image_height > kMaxPixels) {
+      static_cast<unsigned long long>(decoder->image_width) * decoder->image_height > session->maxPixels) {
     jpeg_destroy_decompress(decoder);
     return false;
   }
@@ -196,6 +214,7 @@ bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* sh
   if (!picture || !data || size <= 0) return false;
   JpegSession session;
   std::memset(&session, 0, sizeof session);
+  session.maxPixels = kMaxPixels;
   session.picture = picture;
   session.shared = shared;
   session.block = static_cast<const unsigned char*>(data);
@@ -203,12 +222,19 @@ bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* sh
   return Decode(&session);
 }
 
-bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared) {
+bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared, long long maxPixels) {
   if (!picture || !path) return false;
   FILE* file = vortaline::OpenDataFile(path, "rb");
   if (!file) return false;
+  long length = -1;
+  if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
+  if (length < 0 || length > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) {
+    std::fclose(file);
+    return false;
+  }
   JpegSession session;
   std::memset(&session, 0, sizeof session);
+  session.maxPixels = maxPixels < 0 ? kMaxPixels : std::min(kMaxPixels, static_cast<unsigned long long>(maxPixels));
   session.picture = picture;
   session.shared = shared;
   session.file = file;

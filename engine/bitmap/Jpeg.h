@@ -7,10 +7,11 @@ class DibSection;
 
 // Decodes size bytes at data into picture. When the JPEG's size differs from the picture's (or
 // the picture has no pixels) the picture is made again at the JPEG's size, in shared when given.
-// False for empty or damaged data, a picture that cannot be made, or a JPEG that is not a
-// colour or grey picture.
+// False for empty or damaged data (more than 100 scans counts as damage), a picture that cannot be
+// made, or a JPEG that is not a colour or grey picture.
 bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared = nullptr);
 
 // As LoadJpegMemory, reading the data file at path; false (picture untouched) when it cannot
-// be opened.
-bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared = nullptr);
+// be opened, is over 8 MiB, or its header gives more than maxPixels pixels (a negative maxPixels:
+// the decoder's own limit), which is judged before anything is decoded.
+bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared = nullptr, long long maxPixels = -1);

@@ -161,4 +161,39 @@ bool Write(const std::string& path, const File& file) {
   return vortaline::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
+// The JPEG with its last scan (and the tables written just before it) repeated until there are
+// scans in all; empty when the stream cannot be taken apart. The last scan of libjpeg's progression
+// refines every luminance block, so each repeat costs a pass over the whole picture.
+std::vector<uint8_t> RepeatLastScan(const std::vector<uint8_t>& jpeg, int scans) {
+  // Markers from the start: each table or header segment has a length; a scan runs on through its
+  // entropy-coded data to the next marker that is neither a stuffed zero nor a restart marker.
+  size_t pos = 2, groupStart = 2, last = 0, lastEnd = 0, end = 0;
+  int found = 0;
+  while (pos + 2 <= jpeg.size()) {
+    if (jpeg[pos] != 0xFF) return {};
+    const uint8_t marker = jpeg[pos + 1];
+    if (marker == 0xD9) {
+      end = pos;
+      break;
+    }
+    if (pos + 4 > jpeg.size()) return {};
+    const size_t length = size_t(jpeg[pos + 2]) << 8 | jpeg[pos + 3];
+    pos += 2 + length;
+    if (marker != 0xDA) continue;
+    while (pos + 1 < jpeg.size() &&
+           !(jpeg[pos] == 0xFF && jpeg[pos + 1] != 0 && (jpeg[pos + 1] < 0xD0 || jpeg[pos + 1] > 0xD7)))
+      ++pos;
+    ++found;
+    last = groupStart;
+    lastEnd = pos;
+    groupStart = pos;
+  }
+  if (!end || !found || scans < found) return {};
+  std::vector<uint8_t> out(jpeg.begin(), jpeg.begin() + end);
+  for (int k = found; k < scans; ++k) out.insert(out.end(), jpeg.begin() + last, jpeg.begin() + lastEnd);
+  out.push_back(0xFF);
+  out.push_back(0xD9);
+  return out;
+}
+
 }  // namespace clipfile

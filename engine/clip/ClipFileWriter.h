@@ -64,4 +64,9 @@ bool Write(const std::string& path, const File& file);
 // Encodes width x height BGR pixels (top row first) as a baseline colour JPEG; empty on failure.
 std::vector<uint8_t> EncodeJpeg(int width, int height, const std::vector<uint8_t>& bgr, int quality);
 
+// The JPEG with its last scan (and the tables written just before it) repeated until there are
+// scans in all: a stream that asks the decoder for a pass per scan. Empty when the stream cannot
+// be taken apart or already has more scans.
+std::vector<uint8_t> RepeatLastScan(const std::vector<uint8_t>& jpeg, int scans);
+
 }  // namespace clipfile

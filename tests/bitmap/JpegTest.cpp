@@ -13,6 +13,7 @@
 
 #include "bitmap/PixelAccess.h"
 #include "engine/bitmap/Jpeg.h"
+#include "engine/clip/ClipFileWriter.h"
 #include "engine/bitmap/OBitmap.h"
 
 namespace {
@@ -163,6 +164,16 @@ TEST(Jpeg, LargeInputsCrossTheReadBufferAndSkips) {
   }
 }
 
+TEST(Jpeg, StreamsOfMoreThanAHundredScansAreRefusedAsDamaged) {
+  const Bytes progressive = Encode(16, 16, JCS_RGB, [](int, int) { return 0x808080u; }, 85, 0, true);
+  for (const auto& [scans, loads] : std::vector<std::pair<int, bool>>{{100, true}, {101, false}, {20000, false}}) {
+    const Bytes repeated = clipfile::RepeatLastScan(progressive, scans);
+    ASSERT_FALSE(repeated.empty()) << scans;
+    OBitmap picture;
+    EXPECT_EQ(Load(picture, repeated), loads) << scans << " scans";
+  }
+}
+
 TEST(Jpeg, DataCutShortStillLoads) {
   Bytes jpeg = Encode(64, 64, JCS_RGB, Noise, 90);
   for (size_t keep : {jpeg.size() / 2, jpeg.size() * 3 / 4, jpeg.size() - 2}) {
@@ -254,6 +265,27 @@ TEST_F(JpegFile, LoadsFilesAndRefusesMissingOrEmptyOnes) {
   EXPECT_FALSE(LoadJpegFile(&untouched, empty.c_str()));
   EXPECT_FALSE(LoadJpegFile(&untouched, text.c_str()));
   EXPECT_FALSE(LoadJpegFile(&untouched, nullptr));
+}
+
+TEST_F(JpegFile, PicturesOverTheGivenPixelsOrFilesOver8MiBAreRefusedUndecoded) {
+  const Bytes jpeg = Encode(64, 48, JCS_RGB, Noise, 90);
+  const std::string path = Write("pic.jpg", jpeg);
+  OBitmap fits;
+  EXPECT_TRUE(LoadJpegFile(&fits, path.c_str(), nullptr, 64 * 48));
+  EXPECT_EQ(fits.Width(), 64);
+  OBitmap untouched(5, 5);
+  const unsigned char* pixels = untouched.Pixels();
+  EXPECT_FALSE(LoadJpegFile(&untouched, path.c_str(), nullptr, 64 * 48 - 1));
+  EXPECT_EQ(untouched.Pixels(), pixels) << "judged by the header, nothing made";
+  EXPECT_EQ(untouched.Width(), 5);
+
+  // Bytes after the end marker are read past by the decoder; a file this long is refused unread.
+  Bytes padded = jpeg;
+  padded.resize((size_t(8) << 20) + 1, 0);
+  EXPECT_FALSE(LoadJpegFile(&untouched, Write("padded.jpg", padded).c_str()));
+  padded.resize(size_t(8) << 20);
+  OBitmap within;
+  EXPECT_TRUE(LoadJpegFile(&within, Write("within.jpg", padded).c_str()));
 }
 
 }  // namespace
