@@ -22,7 +22,7 @@ class FixedMetrics : public MarkupServices {
     return true;
   }
   void Draw(OBitmap*, const OFontInfo&, const char*, int, int) override {}
-  bool LoadJpeg(OBitmap* picture, const std::string& path) override { return Load(picture, path); }
+  bool LoadJpeg(OBitmap* picture, const std::string& path, long long) override { return Load(picture, path); }
   bool LoadClipPicture(OBitmap* picture, const std::string& path) override { return Load(picture, path); }
 
  private:

@@ -241,13 +241,12 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
   if (!path.empty()) path.pop_back();
   auto picture = std::make_unique<OBitmap>();
   MarkupServices& services = clip.Services();
-  bool loaded = IsDataPath(path) &&
-                (jpeg ? services.LoadJpeg(picture.get(), path) : services.LoadClipPicture(picture.get(), path));
-  if (loaded) {
-    long long pixels = static_cast<long long>(picture->Width()) * picture->Height();
-    for (const auto& owned : clip.ownedPictures) pixels += static_cast<long long>(owned->Width()) * owned->Height();
-    loaded = pixels <= kPicturePixelBudget;
-  }
+  long long left = kPicturePixelBudget;
+  for (const auto& owned : clip.ownedPictures) left -= static_cast<long long>(owned->Width()) * owned->Height();
+  // A JPEG's size is in its header: one past what is left is refused before it is decoded.
+  bool loaded = IsDataPath(path) && left >= 0 &&
+                (jpeg ? services.LoadJpeg(picture.get(), path, left) : services.LoadClipPicture(picture.get(), path));
+  if (loaded) loaded = static_cast<long long>(picture->Width()) * picture->Height() <= left;
   if (!loaded) {
     picture = std::make_unique<OBitmap>();
     picture->Create(kMissingPictureSize, kMissingPictureSize, kMissingPictureColour);

@@ -20,8 +20,8 @@ void MarkupServices::Draw(OBitmap* target, const OFontInfo& style, const char* t
   target->DrawText(text, x, y);
 }
 
-bool MarkupServices::LoadJpeg(OBitmap* picture, const std::string& path) {
-  return LoadJpegFile(picture, path.c_str(), nullptr);
+bool MarkupServices::LoadJpeg(OBitmap* picture, const std::string& path, long long maxPixels) {
+  return LoadJpegFile(picture, path.c_str(), nullptr, maxPixels);
 }
 
 bool MarkupServices::LoadClipPicture(OBitmap* picture, const std::string& path) {

@@ -30,8 +30,11 @@ class FakeMarkup : public MarkupServices {
   void Draw(OBitmap* target, const OFontInfo& style, const char* text, int x, int y) override {
     drawn.push_back({text, x, y, style, target == canvas});
   }
-  bool LoadJpeg(OBitmap* picture, const std::string& path) override { return Load(picture, path); }
-  bool LoadClipPicture(OBitmap* picture, const std::string& path) override { return Load(picture, path); }
+  // A JPEG is made only within the limit, as the real loader reads its header first.
+  bool LoadJpeg(OBitmap* picture, const std::string& path, long long maxPixels) override {
+    return Load(picture, path, maxPixels);
+  }
+  bool LoadClipPicture(OBitmap* picture, const std::string& path) override { return Load(picture, path, -1); }
 
   // Pictures the loaders know, by path.
   struct Size {
@@ -39,14 +42,18 @@ class FakeMarkup : public MarkupServices {
   };
   std::map<std::string, Size> files;
   std::map<std::string, int> opens;
+  std::map<std::string, int> made;  // pictures made, by path
   std::vector<Drawn> drawn;
   const OBitmap* canvas = nullptr;
 
  private:
-  bool Load(OBitmap* picture, const std::string& path) {
+  bool Load(OBitmap* picture, const std::string& path, long long maxPixels) {
     ++opens[path];
     auto found = files.find(path);
-    return found != files.end() && picture->Create(found->second.w, found->second.h, 0x00FF00);
+    if (found == files.end()) return false;
+    if (maxPixels >= 0 && static_cast<long long>(found->second.w) * found->second.h > maxPixels) return false;
+    ++made[path];
+    return picture->Create(found->second.w, found->second.h, 0x00FF00);
   }
 };
 

@@ -346,6 +346,7 @@ TEST_F(PictureRegistration, PicturesShareOnePixelBudgetPastWhichTheyGetTheRedBlo
     }
   }
   EXPECT_EQ(large, 1) << "the logo took part of the budget";
+  EXPECT_EQ(m.services.made["pics/huge.jpg"], 1) << "past the budget a JPEG is judged by its header, not made";
   EXPECT_LE(total, 4LL << 20);
   EXPECT_EQ(m.clip->pictures.at("logo")->Width(), 30);
 
