@@ -34,6 +34,7 @@ figure() {  # label, then path=replacement pairs
 h=$work/hostile
 figure "the game's own data" 
 figure "shadow clip of 10,000 empty sequences" "clp/shadow.clp=$h/shadow.clp"
+figure "shadow clip of 64 sequences, 960 frames" "clp/shadow.clp=$h/shadow_full.clp"
 figure "intro JPEG of 20,000 scans" "clp/intro.clp=$h/intro.clp"
 figure "help of 400 tags naming a 4096 x 4096 JPEG" "help.dat=$h/help.dat" "large.jpg=$h/large.jpg"
 figure "seven 1 MiB WAVs at 4 kHz" "wav/i0.wav=$h/long.wav" "wav/i1.wav=$h/long.wav" "wav/i2.wav=$h/long.wav" \

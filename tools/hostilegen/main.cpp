@@ -1,5 +1,5 @@
 // hostilegen: writes data files that every reader's cap lets through yet that ask the most of it:
-// a clip of many empty sequences, a progressive JPEG (as the intro picture) whose last scan comes
+// a clip of many empty sequences (and one of as many sequences and frames as the reader takes), a progressive JPEG (as the intro picture) whose last scan comes
 // again and again, a help text whose picture tags all name one large JPEG, and a long quiet WAV.
 // The start-up figures run the program with one of them in place of the game's own file; the fuzz
 // build writes small ones as seeds.
@@ -69,51 +69,17 @@ Bytes EncodeProgressive(int width, int height) {
   return jpeg;
 }
 
-// The JPEG with its last scan (and the tables written just before it) repeated until there are
-// scans in all; empty when the stream cannot be taken apart. The last scan of libjpeg's progression
-// refines every luminance block, so each repeat costs a pass over the whole picture.
-Bytes RepeatLastScan(const Bytes& jpeg, int scans) {
-  // Markers from the start: each table or header segment has a length; a scan runs on through its
-  // entropy-coded data to the next marker that is neither a stuffed zero nor a restart marker.
-  size_t pos = 2, groupStart = 2, last = 0, lastEnd = 0, end = 0;
-  int found = 0;
-  while (pos + 2 <= jpeg.size()) {
-    if (jpeg[pos] != 0xFF) return {};
-    const uint8_t marker = jpeg[pos + 1];
-    if (marker == 0xD9) {
-      end = pos;
-      break;
-    }
-    if (pos + 4 > jpeg.size()) return {};
-    const size_t length = size_t(jpeg[pos + 2]) << 8 | jpeg[pos + 3];
-    pos += 2 + length;
-    if (marker != 0xDA) continue;
-    while (pos + 1 < jpeg.size() &&
-           !(jpeg[pos] == 0xFF && jpeg[pos + 1] != 0 && (jpeg[pos + 1] < 0xD0 || jpeg[pos + 1] > 0xD7)))
-      ++pos;
-    ++found;
-    last = groupStart;
-    lastEnd = pos;
-    groupStart = pos;
-  }
-  if (!end || !found || scans < found) return {};
-  Bytes out(jpeg.begin(), jpeg.begin() + end);
-  for (int k = found; k < scans; ++k) out.insert(out.end(), jpeg.begin() + last, jpeg.begin() + lastEnd);
-  out.push_back(0xFF);
-  out.push_back(0xD9);
-  return out;
-}
-
-// A clip of one small picture and sequences frame records of none.
-Bytes EmptySequencesClip(int sequences) {
+// A clip of one small picture and sequences of framesEach frames, all of that picture; the first
+// sequence has one frame at least, so the clip shows.
+Bytes SequencesClip(int sequences, int framesEach) {
   clipfile::File file;
   clipfile::Picture picture;
   picture.width = picture.height = 4;
   picture.bgr.assign(4 * 4 * 3, 0x40);
   file.pictures.push_back(picture);
-  // The writer needs a frame to name the picture; the rest are empty.
   file.sequences.resize(size_t(sequences));
-  file.sequences[0].frames.push_back(clipfile::Frame());
+  for (auto& sequence : file.sequences) sequence.frames.resize(size_t(framesEach));
+  if (file.sequences[0].frames.empty()) file.sequences[0].frames.push_back(clipfile::Frame());
   return clipfile::Encode(file);
 }
 
@@ -175,15 +141,17 @@ int main(int argc, char** argv) {
   if (seeds) {
     // Just past each cap, and small: the fuzzers start from the edge.
     for (const char* sub : {"clip", "jpeg", "wav"}) mkdir((out + "/" + sub).c_str(), 0755);
-    if (!Save(out + "/clip/sequences.clp", EmptySequencesClip(300))) return Fail("cannot write sequences.clp");
-    if (!Save(out + "/jpeg/scans.jpg", RepeatLastScan(EncodeProgressive(16, 16), 120)))
+    if (!Save(out + "/clip/sequences.clp", SequencesClip(300, 0))) return Fail("cannot write sequences.clp");
+    if (!Save(out + "/jpeg/scans.jpg", clipfile::RepeatLastScan(EncodeProgressive(16, 16), 120)))
       return Fail("cannot write scans.jpg");
     if (!Save(out + "/wav/long.wav", QuietWave(4000, 24000))) return Fail("cannot write long.wav");
     return 0;
   }
 
-  if (!Save(out + "/shadow.clp", EmptySequencesClip(10000))) return Fail("cannot write shadow.clp");
-  const Bytes scans = RepeatLastScan(EncodeProgressive(400, 400), 20000);
+  if (!Save(out + "/shadow.clp", SequencesClip(10000, 0))) return Fail("cannot write shadow.clp");
+  // The most the clip reader's caps let through: 64 sequences, 1000 frames.
+  if (!Save(out + "/shadow_full.clp", SequencesClip(64, 15))) return Fail("cannot write shadow_full.clp");
+  const Bytes scans = clipfile::RepeatLastScan(EncodeProgressive(400, 400), 20000);
   if (!Save(out + "/intro.clp", JpegClip(scans, 400, 400))) return Fail("cannot write intro.clp");
 
   const int side = 4096;
