@@ -29,7 +29,13 @@ figure() {  # label, then path=replacement pairs
   local label=$1
   shift
   copy "$@"
-  printf '%-44s %s\n' "$label:" "$(timeout 120 "$run" "$work/case" 2>/dev/null || echo "no figure (over 120 s or failed)")"
+  local start out code
+  start=$(date +%s%N)
+  out=$(timeout 120 "$run" "$work/case" 2>/dev/null)
+  code=$?
+  # A file the program cannot do without (the intro) ends it with its error: no game screen.
+  [ -n "$out" ] || out="no game screen: ended with code $code after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+  printf '%-44s %s\n' "$label:" "$out"
 }
 h=$work/hostile
 figure "the game's own data" 
