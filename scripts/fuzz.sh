@@ -16,6 +16,9 @@ for target in "$build"/fuzz/fuzz_*; do
   mkdir -p "$corpus"
   seeds="$top/fuzz/seeds/${name#fuzz_}"
   [ -d "$seeds" ] && cp -n "$seeds"/* "$corpus"/ 2>/dev/null || true
+  # The seeds past the readers' caps that the build wrote.
+  built="$build/fuzz/seeds/${name#fuzz_}"
+  [ -d "$built" ] && cp -n "$built"/* "$corpus"/ 2>/dev/null || true
   echo "fuzzing $name for ${seconds}s"
   "$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=0 "$corpus" \
     > "$build/fuzz/$name.log" 2>&1 || { tail -n 40 "$build/fuzz/$name.log"; exit 1; }
