@@ -243,10 +243,19 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
   MarkupServices& services = clip.Services();
   long long left = kPicturePixelBudget;
   for (const auto& owned : clip.ownedPictures) left -= static_cast<long long>(owned->Width()) * owned->Height();
-  // A JPEG's size is in its header: one past what is left is refused before it is decoded.
-  bool loaded = IsDataPath(path) && left >= 0 &&
-                (jpeg ? services.LoadJpeg(picture.get(), path, left) : services.LoadClipPicture(picture.get(), path));
+  const std::string fileKey = (jpeg ? "jpeg:" : "clip:") + path;
+  const auto earlier = readFiles.find(fileKey);
+  bool loaded = false;
+  if (earlier != readFiles.end()) {
+    // The budget only shrinks, so a file that gave nothing before gives nothing now.
+    loaded = earlier->second && picture->Share(earlier->second);
+  } else {
+    // A JPEG's size is in its header: one past what is left is refused before it is decoded.
+    loaded = IsDataPath(path) && left >= 0 &&
+             (jpeg ? services.LoadJpeg(picture.get(), path, left) : services.LoadClipPicture(picture.get(), path));
+  }
   if (loaded) loaded = static_cast<long long>(picture->Width()) * picture->Height() <= left;
+  if (earlier == readFiles.end()) readFiles[fileKey] = loaded ? picture.get() : nullptr;
   if (!loaded) {
     picture = std::make_unique<OBitmap>();
     picture->Create(kMissingPictureSize, kMissingPictureSize, kMissingPictureColour);

@@ -1,6 +1,7 @@
 // Turns a text in the help's tag language into the laid-out lines of an AScrollText: rewriting,
 // paragraphs, tokens, tags, picture registration, wrapping and stretched spacing.
 #pragma once
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -52,6 +53,9 @@ class MarkupLayout {
   long long CapitalHeight(const OFontInfo& style);
 
   AScrollText& clip;
+  // What each picture file named so far gave (null: nothing), by kind and path: a file named under
+  // many keys is read once, so a text cannot make the same large file be decoded over and over.
+  std::map<std::string, const OBitmap*> readFiles;
   OFontInfo saved;
   int alignment = 0;
   long long clipWidth = 0;

@@ -357,6 +357,24 @@ TEST_F(PictureRegistration, PicturesShareOnePixelBudgetPastWhichTheyGetTheRedBlo
   EXPECT_EQ(m.clip->pictures.at("h1")->Width(), 2048);
 }
 
+// A clip's pictures are made whole before their size is known, so a large clip named under many
+// keys must not be read again for each of them.
+TEST_F(PictureRegistration, AFileNamedUnderManyKeysIsReadOnce) {
+  m.services.files["clp/huge.clp"] = {4096, 4096};
+  m.services.files["pics/logo.jpg"] = {30, 20};
+  std::string text;
+  for (int k = 0; k < 40; ++k)
+    text += "<add_clip_c" + std::to_string(k) + "_clp/huge.clp><add_jpeg_j" + std::to_string(k) + "_pics/logo.jpg>";
+  text += "<add_clip_l_pics/logo.jpg>";
+  m.clip->AddText(text, 0, false);
+  EXPECT_EQ(m.services.made["clp/huge.clp"], 1);
+  EXPECT_EQ(m.services.opens["pics/logo.jpg"], 2) << "once as a JPEG, once as a clip";
+  for (int k = 0; k < 40; ++k) {
+    EXPECT_EQ(m.clip->pictures.at("c" + std::to_string(k))->Width(), 10) << "past the budget: the red block";
+    EXPECT_EQ(m.clip->pictures.at("j" + std::to_string(k))->Width(), 30) << "a picture that fits is shown for each key";
+  }
+}
+
 TEST_F(PictureRegistration, PathsOutsideTheDataFolderAreNotRead) {
   m.services.files["/etc/logo.jpg"] = {30, 20};
   m.services.files["../logo.jpg"] = {30, 20};
