@@ -101,6 +101,9 @@ TEST_F(HelpScreenTest, TheGeneratedHelpIsLaidOutWhole) {
   EXPECT_EQ(words.find("Invalid"), std::string::npos);
   EXPECT_NE(words.find("Vortaline"), std::string::npos);
   EXPECT_NE(words.find("[k7]"), std::string::npos);
+  // The table has one name on every screen, and the help says what a closed game keeps.
+  EXPECT_EQ(words.find("High"), std::string::npos);
+  EXPECT_NE(words.find("Autosave"), std::string::npos);
   for (const auto& line : text.lines) EXPECT_FALSE(line->words.empty());
   // Every picture the text registers was read: none is the red block of a failed read.
   ASSERT_FALSE(text.pictures.empty());
