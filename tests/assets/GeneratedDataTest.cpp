@@ -239,6 +239,30 @@ TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
   EXPECT_EQ(dialogs, 7);
 }
 
+TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
+  // A key cap is a pale run of some 40 px across one row; no label or frame has one that long.
+  constexpr int kCap = 0xA8D6E9, kSlack = 60, kRun = 25;
+  int dialogs = 0;
+  for (const ManifestRow& row : Manifest()) {
+    if (row.look != "dialog" || row.arg == "help") continue;
+    SCOPED_TRACE(row.file);
+    ++dialogs;
+    OClip clip;
+    ASSERT_TRUE(clip.Load(row.file.c_str()));
+    const OBitmap* picture = clip.frames[0];
+    int caps = 0;
+    for (int y = 0; y < picture->Height(); ++y) {
+      int run = 0;
+      for (int x = 0; x < picture->Width(); ++x) {
+        run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
+        if (run == kRun) ++caps;
+      }
+    }
+    EXPECT_GE(caps, 2) << "no key caps";
+  }
+  EXPECT_EQ(dialogs, 6);
+}
+
 // ---------------------------------------------------------------------------------------------
 // main.dat
 

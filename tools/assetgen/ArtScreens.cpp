@@ -274,8 +274,11 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     Lines(cr, {"Start a new game?", "The current game will be lost."}, cx, 72, 28, 17);
     DrawKeyHints(cr, w, 186, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "clear") {
+    // The buttons stand on the line y 230, too near the bottom for a band under them: the key
+    // hints sit between the question and the buttons.
     DrawText(cr, kTableName, cx, 24, Heading(21));
-    Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 100, 30, 19);
+    Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 76, 30, 19);
+    DrawKeyHints(cr, w, 136, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "gameover") {
     // The score panel holds the caption (y 40) and the digits (y 70..94) only; the name
     // caption below it draws its words low, clear of the panel.
