@@ -239,6 +239,36 @@ TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
   EXPECT_EQ(dialogs, 7);
 }
 
+TEST_F(GeneratedData, MenuLabelsKeepRoomToTheirPillsEnds) {
+  // Across the label's middle rows, from the pill's end (where the picture turns opaque) to the
+  // label's first and last pale pixel.
+  constexpr int kPale = 0xC1F6FF, kSlack = 50, kRoom = 8;
+  int buttons = 0;
+  for (const ManifestRow& row : Manifest()) {
+    if (row.look != "menu") continue;
+    SCOPED_TRACE(row.file);
+    ++buttons;
+    OClip clip;
+    ASSERT_TRUE(clip.Load(row.file.c_str()));
+    const auto looks = Sequences(clip);
+    ASSERT_FALSE(looks.empty() || looks[0].empty());
+    const OBitmap* picture = looks[0][0];
+    ASSERT_TRUE(picture->data->alpha);
+    const int w = picture->Width(), h = picture->Height();
+    int pillLeft = w, pillRight = -1, labelLeft = w, labelRight = -1;
+    for (int y = h / 2 - 4; y <= h / 2 + 4; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (AlphaAt(picture, x, y) < 128) pillLeft = std::min(pillLeft, x), pillRight = std::max(pillRight, x);
+        if (ChannelDistance(PixelAt(picture, x, y), kPale) <= kSlack)
+          labelLeft = std::min(labelLeft, x), labelRight = std::max(labelRight, x);
+      }
+    ASSERT_LE(labelLeft, labelRight) << "no label";
+    EXPECT_GE(labelLeft - pillLeft, kRoom);
+    EXPECT_GE(pillRight - labelRight, kRoom);
+  }
+  EXPECT_EQ(buttons, 5);
+}
+
 TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
   // A key cap is a pale run of some 40 px across one row; no label or frame has one that long.
   constexpr int kCap = 0xA8D6E9, kSlack = 60, kRun = 25;

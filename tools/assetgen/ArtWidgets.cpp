@@ -169,12 +169,15 @@ clipfile::File DrawMenuButton(const ManifestRow& row) {
   return ThreeLooks(row.width, row.height, [&](cairo_t* cr, Look look) {
     // The picture's width sets the pill's centre: the menu's left edges are fixed, so the
     // widths line every button up on one centre line.
-    // One label size for the whole menu, chosen so the narrowest pill ("Options") still
-    // keeps a margin inside its rim; a longer label would shrink to fit.
+    // One label size for the whole menu, chosen so the narrowest pill ("Options", 64 wide at
+    // x 704 on the menu's centre line) keeps as much room to its round ends as a pill's radius
+    // takes from the middle of its label; a longer label would shrink to fit.
     TextLook probe;
     probe.size = 13;
-    const double room = row.width - 4 - 12;
-    const double size = std::min(13.0, 13.0 * room / TextWidth(cr, row.arg, probe));
+    constexpr double kEndRoom = 9;
+    const double menuSize = 13.0 * (64 - 4 - 2 * kEndRoom) / TextWidth(cr, "Options", probe);
+    const double room = row.width - 4 - 2 * kEndRoom;
+    const double size = std::min({13.0, menuSize, 13.0 * room / TextWidth(cr, row.arg, probe)});
     DrawPill(cr, 2, 5, row.width - 4, row.height - 10, look, row.arg, size);
   });
 }
