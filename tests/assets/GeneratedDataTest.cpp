@@ -269,6 +269,25 @@ TEST_F(GeneratedData, MenuLabelsKeepRoomToTheirPillsEnds) {
   EXPECT_EQ(buttons, 5);
 }
 
+TEST_F(GeneratedData, TitleTabsLeaveTheSquareBoardsFrameClear) {
+  // The tabs hang from y -2, right to left from the close tab, each overlapping its right
+  // neighbour by 7 px; the square board's frame reaches x 661 from y 22 down.
+  constexpr int kBoardRight = 110 + 552, kBoardTop = 22;
+  int x = 0;
+  for (const char* name : {"clp/but_close.clp", "clp/but_full.clp", "clp/but_min.clp", "clp/but_help.clp",
+                           "clp/but_Mail.clp"}) {
+    SCOPED_TRACE(name);
+    OClip clip;
+    ASSERT_TRUE(clip.Load(name));
+    const OBitmap* picture = Sequences(clip)[0][0];
+    ASSERT_TRUE(picture->data->alpha);
+    x = x == 0 ? 800 - picture->Width() + 6 : x - picture->Width() + 7;
+    for (int row = kBoardTop + 2; row < picture->Height(); ++row)
+      for (int column = 0; column < picture->Width() && x + column < kBoardRight; ++column)
+        EXPECT_EQ(AlphaAt(picture, column, row), 255) << "over the board's frame at " << x + column << "," << row - 2;
+  }
+}
+
 TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
   // A key cap is a pale run of some 40 px across one row; no label or frame has one that long.
   constexpr int kCap = 0xA8D6E9, kSlack = 60, kRun = 25;
