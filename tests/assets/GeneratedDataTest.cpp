@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -146,6 +147,42 @@ TEST_F(GeneratedData, PortalsLoopTheirLitFramesFromFrameFive) {
     EXPECT_EQ(clip.frames.back()->action, 3);
     EXPECT_EQ(clip.frames.back()->actionParam1, 5);
     EXPECT_EQ(clip.frames.back()->actionParam2, -1);
+  }
+}
+
+TEST_F(GeneratedData, DarkPortalsShowTheSwirlOfTheLitOnes) {
+  // The dark frame is the lit frame 5 asleep: inside the disc its light and shade follow the same
+  // arms (the swirl stands at the same turn), not a plain blurred oval.
+  for (int k = 0; k < 6; ++k) {
+    const std::string name = "clp/portal" + std::to_string(k) + ".clp";
+    SCOPED_TRACE(name);
+    OClip clip;
+    ASSERT_TRUE(clip.Load(name.c_str()));
+    ASSERT_GE(clip.frameCount, 6);
+    const OBitmap* dark = clip.frames[0];
+    const OBitmap* lit = clip.frames[5];
+    ASSERT_TRUE(dark->data->alpha && lit->data->alpha);
+    auto luma = [](int rgb) { return 0.3 * (rgb >> 16) + 0.59 * ((rgb >> 8) & 255) + 0.11 * (rgb & 255); };
+    std::vector<double> a, b;
+    for (int y = 0; y < dark->Height(); ++y)
+      for (int x = 0; x < dark->Width(); ++x)
+        if (AlphaAt(dark, x, y) < 64 && AlphaAt(lit, x, y) < 64) {
+          a.push_back(luma(PixelAt(dark, x, y)));
+          b.push_back(luma(PixelAt(lit, x, y)));
+        }
+    ASSERT_GT(a.size(), 300u);
+    const double n = static_cast<double>(a.size());
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+    double cab = 0, caa = 0, cbb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      cab += (a[i] - ma) * (b[i] - mb);
+      caa += (a[i] - ma) * (a[i] - ma);
+      cbb += (b[i] - mb) * (b[i] - mb);
+    }
+    const double correlation = cab / std::sqrt(caa * cbb);
+    EXPECT_GT(correlation, 0.5) << "the dark portal does not follow the lit one's swirl";
+    EXPECT_GT(std::sqrt(caa / n), 8.0) << "the dark portal is flat";
   }
 }
 
