@@ -3,6 +3,7 @@
 #include "dialogs/AFramedWnd.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/bitmap/OBitmap.h"
 #include "engine/clip/OClip.h"
@@ -16,8 +17,10 @@ constexpr int kShadowLevel = 130;  // the opener keeps 130/256 of each channel u
 constexpr int kNoPictureRed = 0xFF0000;
 constexpr int kVkReturn = 13, kVkEscape = 27;
 
-// A strip of the opener's picture, darkened from (darkX, darkY) on.
-OBitmap* CutStrip(const OEngine* opener, int stripWidth, int stripHeight, int atX, int atY, int darkX,
+// A strip of what the window shows at (stripX, stripY), darkened from (darkX, darkY) on. Where
+// the opener's picture ends, the screens it stands on show through, as they do in the window:
+// a dialog opened over a smaller one shows no fill colour at the smaller one's edge.
+OBitmap* CutStrip(const OEngine* opener, int stripX, int stripY, int stripWidth, int stripHeight, int darkX,
                   int darkY, OBitmap*& mask) {
   OBitmap* strip = new OBitmap();
   strip->Create(stripWidth, stripHeight, kNoPictureRed);
@@ -25,7 +28,10 @@ OBitmap* CutStrip(const OEngine* opener, int stripWidth, int stripHeight, int at
   mask = new OBitmap();
   mask->Create(stripWidth, stripHeight, 0x000000);
   mask->level = kShadowLevel;
-  if (opener && opener->backBuffer) strip->Blit(opener->backBuffer, atX, atY);
+  std::vector<const OEngine*> stack;
+  for (const OEngine* s = opener; s && stack.size() < 32; s = s->parent) stack.push_back(s);
+  for (auto it = stack.rbegin(); it != stack.rend(); ++it)
+    if ((*it)->backBuffer) strip->Blit((*it)->backBuffer, (*it)->originX - stripX, (*it)->originY - stripY);
   strip->Blit(mask, darkX, darkY);
   return strip;
 }
@@ -88,10 +94,8 @@ void AFramedWnd::BuildShadow(const OEngine* opener) {
   // A shadow left by a Show without its Close is replaced, never stacked.
   DiscardClip(shadowBottom);
   DiscardClip(shadowRight);
-  const int dx = opener ? opener->originX - originX : 0;
-  const int dy = opener ? opener->originY - originY : 0;
-
-  bottomStrip = CutStrip(opener, width, kShadowSize, dx, dy - height + kShadowSize, kShadowSize, 0, shadowMask);
+  bottomStrip = CutStrip(opener, originX, originY + height - kShadowSize, width, kShadowSize, kShadowSize, 0,
+                         shadowMask);
   shadowBottom = new OClip();
   shadowBottom->AddFrame(bottomStrip);
   shadowBottom->x = 0;
@@ -99,7 +103,8 @@ void AFramedWnd::BuildShadow(const OEngine* opener) {
   shadowBottom->z = kShadowDepth;
   AddClip(shadowBottom);
 
-  rightStrip = CutStrip(opener, kShadowSize, height, dx - width + kShadowSize, dy, 0, kShadowSize, shadowMask);
+  rightStrip = CutStrip(opener, originX + width - kShadowSize, originY, kShadowSize, height, 0, kShadowSize,
+                        shadowMask);
   shadowRight = new OClip();
   shadowRight->AddFrame(rightStrip);
   shadowRight->x = width - kShadowSize;

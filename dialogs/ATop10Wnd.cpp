@@ -10,6 +10,7 @@
 #include "dialogs/TheGame.h"
 #include "engine/clip/OClipButton.h"
 #include "engine/text/OText.h"
+#include "engine/text/TextPages.h"
 #include "engine/window/OWindow.h"
 
 namespace {
@@ -37,6 +38,22 @@ const OFontInfo& RowStyle() {
 
 const OFontInfo& TitleStyle() {
   static const OFontInfo style = Style(0xF0DC14, 14);
+  return style;
+}
+
+// A name the entry box accepts (15 letters) can be wider than its row in the row's size: it
+// is drawn a point smaller at a time until it fits, so the table shows every name whole. The
+// text clip wraps 10 px short of its width, counting a blank after the last word.
+constexpr int kTextClipRoom = 10, kSmallestNamePoints = 8;
+
+OFontInfo NameStyle(const std::string& name, int rowWidth) {
+  OFontInfo style = RowStyle();
+  for (; style.pointSize > kSmallestNamePoints; --style.pointSize) {
+    int widest = 0, lineHeight = 0, blank = 0, paragraphs = 0;
+    MeasureParagraphs(name, style, widest, lineHeight, blank, paragraphs);
+    // One pixel more for the drop shadow.
+    if (widest + blank + 1 <= rowWidth - kTextClipRoom) break;
+  }
   return style;
 }
 
@@ -139,7 +156,8 @@ void ATop10Wnd::Refresh() {
       OText* score = rowTexts[10 + k];
       name->Clear();
       score->Clear();
-      name->SetText(best[k]->name, kLayoutLeft, &RowStyle());
+      const OFontInfo nameStyle = NameStyle(best[k]->name, name->width);
+      name->SetText(best[k]->name, kLayoutLeft, &nameStyle);
       score->SetText(scoreText, kLayoutRight, &RowStyle());
     }
   }

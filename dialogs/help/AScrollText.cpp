@@ -104,7 +104,7 @@ int AScrollText::TotalHeight() const {
   return static_cast<int>(std::min<long long>(total, INT_MAX));
 }
 
-void AScrollText::Render(int start, bool byPixels) {
+void AScrollText::Render(int start, bool byPixels, bool wholeLines) {
   canvas->fillColour = textStyle.backColour;
   canvas->SetColourKey(textStyle.backColour);
   ClearCanvas();
@@ -121,10 +121,15 @@ void AScrollText::Render(int start, bool byPixels) {
         s += static_cast<long long>(lines[i]->height) + lineGap;
         ++i;
       }
-      // The line the offset falls into is drawn first, cut at the top.
-      --i;
-      s -= static_cast<long long>(lines[i]->height) + lineGap;
-      first = i;
+      if (wholeLines) {
+        // The first line whose top is at or below the offset; none past the end.
+        first = i;
+      } else {
+        // The line the offset falls into is drawn first, cut at the top.
+        --i;
+        s -= static_cast<long long>(lines[i]->height) + lineGap;
+        first = i;
+      }
       y = s - start;
     }
   } else {
@@ -136,9 +141,11 @@ void AScrollText::Render(int start, bool byPixels) {
 
   for (size_t i = first; i < n; ++i) {
     const AScrollString& line = *lines[i];
+    const long long pitch = static_cast<long long>(line.height) + lineGap;
+    if (wholeLines && i > first && y + pitch > height) break;
     // The layout makes no line without items; one from elsewhere is passed over, not an end.
     if (!line.words.empty()) DrawLine(line, y);
-    y += static_cast<long long>(line.height) + lineGap;
+    y += pitch;
     if (y > height) break;
   }
   wasVisible = 0;

@@ -22,8 +22,10 @@ class AScrollText : public OClip {
 
   // Lays the mark-up text out after the lines there are (append) or in their place. Draws nothing.
   void AddText(const std::string& text, int alignment, bool append);
-  // Redraws the canvas from line start, or from pixel offset start into the text.
-  void Render(int start, bool byPixels);
+  // Redraws the canvas from line start, or from pixel offset start into the text. wholeLines:
+  // a line cut by the top or bottom edge is left out (the first line shown is drawn even when it
+  // is taller than the clip), so text at rest shows no slivers.
+  void Render(int start, bool byPixels, bool wholeLines = false);
   // How many lines from start on fill the clip's height (line gaps not counted).
   int LinesFitting(int start) const;
   // Height of the whole text, every line with its gap.

@@ -3,6 +3,8 @@
 #include "dialogs/help/ATextBox.h"
 
 #include <algorithm>
+#include <climits>
+#include <vector>
 
 #include "dialogs/help/AScrollText.h"
 #include "engine/clip/OClipButton.h"
@@ -137,22 +139,90 @@ double ATextBox::SliderRatio() const {
 }
 
 void ATextBox::ScrollTo(int pos) {
-  if (pos < 0) pos = 0;
-  double ratio;
-  if (!pixelMode) {
-    const int span = static_cast<int>(text->lines.size()) - text->LinesFitting(0);
-    pos = std::min(pos, span);
-    position = pos;
-    ratio = pos / static_cast<double>(span == 0 ? 1 : span);
-  } else {
-    const int span = text->TotalHeight() - text->height;
-    pos = std::max(0, std::min(pos, span));
-    position = pos;
-    ratio = pos / static_cast<double>(span <= 0 ? 1 : span);
+  if (pixelMode) {
+    Rest(RestingPlace(pos, Snap::Before));
+    return;
   }
-  PlaceSlider(ratio);
+  if (pos < 0) pos = 0;
+  const int span = static_cast<int>(text->lines.size()) - text->LinesFitting(0);
+  pos = std::min(pos, span);
+  position = pos;
+  PlaceSlider(pos / static_cast<double>(span == 0 ? 1 : span));
   text->ClearCanvas();
-  text->Render(position, pixelMode);
+  text->Render(position, false);
+}
+
+void ATextBox::Glide(int pos) {
+  const int span = text->TotalHeight() - text->height;
+  position = std::max(0, std::min(pos, span));
+  Place(position, false);
+}
+
+void ATextBox::Rest(int pos) {
+  position = pos;
+  Place(position, true);
+}
+
+void ATextBox::Place(int pos, bool wholeLines) {
+  const int span = text->TotalHeight() - text->height;
+  PlaceSlider(pos / static_cast<double>(span <= 0 ? 1 : span));
+  text->ClearCanvas();
+  text->Render(pos, true, wholeLines);
+}
+
+namespace {
+
+// The top of every line in pixels, and the text's total height as the last entry.
+std::vector<long long> LineTops(const AScrollText& text) {
+  std::vector<long long> tops{0};
+  for (const auto& line : text.lines) tops.push_back(tops.back() + line->height + text.lineGap);
+  return tops;
+}
+
+int ToPosition(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)); }
+
+}  // namespace
+
+int ATextBox::RestingPlace(int pos, Snap snap) const {
+  const std::vector<long long> tops = LineTops(*text);
+  const size_t n = tops.size() - 1;
+  if (n == 0) return 0;
+  // The last page starts with the first line from which the rest of the text fits whole.
+  const long long total = tops[n];
+  size_t last = 0;
+  while (last + 1 < n && total - tops[last] > text->height) ++last;
+  const long long target = std::min<long long>(std::max(pos, 0), tops[last]);
+  // tops[after] is the first line top at or below the target, tops[before] the last at or above.
+  size_t after = 0;
+  while (after < last && tops[after] < target) ++after;
+  const size_t before = tops[after] > target ? after - 1 : after;
+  if (snap == Snap::Before) return ToPosition(tops[before]);
+  // Text at its end rests on the last page, which then shows the last line whole.
+  if (snap == Snap::After || (snap == Snap::Nearest && pos >= total - text->height)) return ToPosition(tops[after]);
+  return ToPosition(target - tops[before] <= tops[after] - target ? tops[before] : tops[after]);
+}
+
+int ATextBox::PageBelow() const {
+  // The line that the clip's bottom edge cuts (or that starts at it) opens the next page.
+  const std::vector<long long> tops = LineTops(*text);
+  const long long bottom = static_cast<long long>(position) + text->height;
+  size_t k = 0;
+  while (k + 1 < tops.size() - 1 && tops[k + 1] <= bottom) ++k;
+  if (tops[k] <= position) {
+    k = 0;
+    while (k + 1 < tops.size() - 1 && tops[k] <= position) ++k;
+  }
+  return RestingPlace(ToPosition(tops[k]), Snap::Before);
+}
+
+int ATextBox::PageAbove() const {
+  // The page above ends with the line just above this one, whole.
+  const std::vector<long long> tops = LineTops(*text);
+  const long long top = static_cast<long long>(position) - text->height;
+  size_t k = 0;
+  while (k + 1 < tops.size() - 1 && tops[k] < top) ++k;
+  if (tops[k] >= position && k > 0) --k;
+  return RestingPlace(ToPosition(tops[k]), Snap::Before);
 }
 
 bool ATextBox::MouseInOwner(int& mx, int& my) const {
@@ -176,11 +246,24 @@ void ATextBox::OnTick() {
       const int top = SliderTop();
       slider->y = std::max(top, std::min(my, top + std::max(0, SliderRange())));
       const int target = static_cast<int>(SliderRatio() * std::max(0, Span(position)));
-      if (target != position) ScrollTo(target);
+      if (target != position) Move(target);
     }
   }
-  if (scrollMode == 1) ScrollTo(position - scrollStep);
-  if (scrollMode == 2) ScrollTo(position + scrollStep);
+  if (scrollMode == 1) Move(position - scrollStep);
+  if (scrollMode == 2) Move(position + scrollStep);
+}
+
+void ATextBox::Move(int pos) {
+  if (pixelMode)
+    Glide(pos);
+  else
+    ScrollTo(pos);
+}
+
+void ATextBox::Settle() {
+  // Text let go after a held button comes to rest on the line it was moving toward.
+  if (pixelMode && scrollMode != 0) Rest(RestingPlace(position, scrollMode == 2 ? Snap::After : Snap::Before));
+  scrollMode = 0;
 }
 
 void ATextBox::OnMouseDown(OClipControl* control) {
@@ -202,7 +285,10 @@ void ATextBox::OnMouseDown(OClipControl* control) {
   if (mx >= sliderX && mx <= sliderX + slider->width + 20 && my >= SliderTop() &&
       my < static_cast<int>(downButton->y)) {
     const int direction = my > slider->y ? 1 : -1;
-    ScrollTo(position + direction * Page());
+    if (pixelMode)
+      Rest(direction > 0 ? PageBelow() : PageAbove());
+    else
+      ScrollTo(position + direction * Page());
   }
 }
 
@@ -210,19 +296,34 @@ void ATextBox::OnMouseUp(OClipControl*) {
   if (dragging) {
     position = static_cast<int>(SliderRatio() * std::max(0, Span(position)));
     dragging = false;
-    text->ClearCanvas();
-    text->Render(position, pixelMode);
+    if (pixelMode) {
+      // A dropped slider leaves the text on the nearest line top.
+      Rest(RestingPlace(position, Snap::Nearest));
+    } else {
+      text->ClearCanvas();
+      text->Render(position, false);
+    }
     owner->RedrawAll();
   }
-  scrollMode = 0;
+  Settle();
 }
 
 int ATextBox::OnKeyDown(int virtualKey, int) {
   if (virtualKey == VK_UP) scrollMode = 1;
   if (virtualKey == VK_DOWN) scrollMode = 2;
-  if (virtualKey == VK_NEXT) ScrollTo(position + Page());
-  if (virtualKey == VK_PRIOR) ScrollTo(position - Page());
+  if (virtualKey == VK_NEXT) {
+    if (pixelMode)
+      Rest(PageBelow());
+    else
+      ScrollTo(position + Page());
+  }
+  if (virtualKey == VK_PRIOR) {
+    if (pixelMode)
+      Rest(PageAbove());
+    else
+      ScrollTo(position - Page());
+  }
   return 0;
 }
 
-void ATextBox::OnKeyUp() { scrollMode = 0; }
+void ATextBox::OnKeyUp() { Settle(); }

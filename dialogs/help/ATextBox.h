@@ -37,7 +37,8 @@ class ATextBox {
 
   void SetText(const std::string& newText, int textAlignment, const OFontInfo& style, bool shadow,
                int shadowColour);
-  // Clamps pos to the text, moves the slider and redraws the text from there.
+  // Clamps pos to the text, moves the slider and redraws the text from there. In pixel mode the
+  // text comes to rest there: on the top of the line at or above pos, showing whole lines only.
   void ScrollTo(int pos);
 
   bool dragging = false;
@@ -66,5 +67,20 @@ class ATextBox {
   // The slider's place on the track as a share of its range; 0 when the track has no room.
   double SliderRatio() const;
   bool MouseInOwner(int& mx, int& my) const;
+  // Pixel mode. The text's place while it moves: lines may be cut at the clip's edges.
+  void Glide(int pos);
+  // Where the text rests: a line top chosen by Snap, never past the last whole page.
+  enum class Snap { Before, After, Nearest };
+  int RestingPlace(int pos, Snap snap) const;
+  // The first line that pos shows whole, or that the page after it starts with; never pos
+  // itself when a line taller than the clip stands there.
+  int PageBelow() const;
+  int PageAbove() const;
+  void Rest(int pos);
+  void Place(int pos, bool wholeLines);
+  // While held or dragged: Glide in pixel mode, ScrollTo by lines.
+  void Move(int pos);
+  // Ends a held scroll.
+  void Settle();
   void Discard(OClip*& clip);
 };

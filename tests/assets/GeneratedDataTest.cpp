@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -149,6 +150,42 @@ TEST_F(GeneratedData, PortalsLoopTheirLitFramesFromFrameFive) {
   }
 }
 
+TEST_F(GeneratedData, DarkPortalsShowTheSwirlOfTheLitOnes) {
+  // The dark frame is the lit frame 5 asleep: inside the disc its light and shade follow the same
+  // arms (the swirl stands at the same turn), not a plain blurred oval.
+  for (int k = 0; k < 6; ++k) {
+    const std::string name = "clp/portal" + std::to_string(k) + ".clp";
+    SCOPED_TRACE(name);
+    OClip clip;
+    ASSERT_TRUE(clip.Load(name.c_str()));
+    ASSERT_GE(clip.frameCount, 6);
+    const OBitmap* dark = clip.frames[0];
+    const OBitmap* lit = clip.frames[5];
+    ASSERT_TRUE(dark->data->alpha && lit->data->alpha);
+    auto luma = [](int rgb) { return 0.3 * (rgb >> 16) + 0.59 * ((rgb >> 8) & 255) + 0.11 * (rgb & 255); };
+    std::vector<double> a, b;
+    for (int y = 0; y < dark->Height(); ++y)
+      for (int x = 0; x < dark->Width(); ++x)
+        if (AlphaAt(dark, x, y) < 64 && AlphaAt(lit, x, y) < 64) {
+          a.push_back(luma(PixelAt(dark, x, y)));
+          b.push_back(luma(PixelAt(lit, x, y)));
+        }
+    ASSERT_GT(a.size(), 300u);
+    const double n = static_cast<double>(a.size());
+    double ma = 0, mb = 0;
+    for (size_t i = 0; i < a.size(); ++i) ma += a[i] / n, mb += b[i] / n;
+    double cab = 0, caa = 0, cbb = 0;
+    for (size_t i = 0; i < a.size(); ++i) {
+      cab += (a[i] - ma) * (b[i] - mb);
+      caa += (a[i] - ma) * (a[i] - ma);
+      cbb += (b[i] - mb) * (b[i] - mb);
+    }
+    const double correlation = cab / std::sqrt(caa * cbb);
+    EXPECT_GT(correlation, 0.5) << "the dark portal does not follow the lit one's swirl";
+    EXPECT_GT(std::sqrt(caa / n), 8.0) << "the dark portal is flat";
+  }
+}
+
 TEST_F(GeneratedData, HexBoardHasHolesAtThePortalsAndOutsideTheHexagon) {
   OClip board;
   ASSERT_TRUE(board.Load("clp/bg_h.clp"));
@@ -237,6 +274,79 @@ TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
     }
   }
   EXPECT_EQ(dialogs, 7);
+}
+
+TEST_F(GeneratedData, MenuLabelsKeepRoomToTheirPillsEnds) {
+  // Across the label's middle rows, from the pill's end (where the picture turns opaque) to the
+  // label's first and last pale pixel.
+  constexpr int kPale = 0xC1F6FF, kSlack = 50, kRoom = 8;
+  int buttons = 0;
+  for (const ManifestRow& row : Manifest()) {
+    if (row.look != "menu") continue;
+    SCOPED_TRACE(row.file);
+    ++buttons;
+    OClip clip;
+    ASSERT_TRUE(clip.Load(row.file.c_str()));
+    const auto looks = Sequences(clip);
+    ASSERT_FALSE(looks.empty() || looks[0].empty());
+    const OBitmap* picture = looks[0][0];
+    ASSERT_TRUE(picture->data->alpha);
+    const int w = picture->Width(), h = picture->Height();
+    int pillLeft = w, pillRight = -1, labelLeft = w, labelRight = -1;
+    for (int y = h / 2 - 4; y <= h / 2 + 4; ++y)
+      for (int x = 0; x < w; ++x) {
+        if (AlphaAt(picture, x, y) < 128) pillLeft = std::min(pillLeft, x), pillRight = std::max(pillRight, x);
+        if (ChannelDistance(PixelAt(picture, x, y), kPale) <= kSlack)
+          labelLeft = std::min(labelLeft, x), labelRight = std::max(labelRight, x);
+      }
+    ASSERT_LE(labelLeft, labelRight) << "no label";
+    EXPECT_GE(labelLeft - pillLeft, kRoom);
+    EXPECT_GE(pillRight - labelRight, kRoom);
+  }
+  EXPECT_EQ(buttons, 5);
+}
+
+TEST_F(GeneratedData, TitleTabsLeaveTheSquareBoardsFrameClear) {
+  // The tabs hang from y -2, right to left from the close tab, each overlapping its right
+  // neighbour by 7 px; the square board's frame reaches x 661 from y 22 down.
+  constexpr int kBoardRight = 110 + 552, kBoardTop = 22;
+  int x = 0;
+  for (const char* name : {"clp/but_close.clp", "clp/but_full.clp", "clp/but_min.clp", "clp/but_help.clp",
+                           "clp/but_Mail.clp"}) {
+    SCOPED_TRACE(name);
+    OClip clip;
+    ASSERT_TRUE(clip.Load(name));
+    const OBitmap* picture = Sequences(clip)[0][0];
+    ASSERT_TRUE(picture->data->alpha);
+    x = x == 0 ? 800 - picture->Width() + 6 : x - picture->Width() + 7;
+    for (int row = kBoardTop + 2; row < picture->Height(); ++row)
+      for (int column = 0; column < picture->Width() && x + column < kBoardRight; ++column)
+        EXPECT_EQ(AlphaAt(picture, column, row), 255) << "over the board's frame at " << x + column << "," << row - 2;
+  }
+}
+
+TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
+  // A key cap is a pale run of some 40 px across one row; no label or frame has one that long.
+  constexpr int kCap = 0xA8D6E9, kSlack = 60, kRun = 25;
+  int dialogs = 0;
+  for (const ManifestRow& row : Manifest()) {
+    if (row.look != "dialog" || row.arg == "help") continue;
+    SCOPED_TRACE(row.file);
+    ++dialogs;
+    OClip clip;
+    ASSERT_TRUE(clip.Load(row.file.c_str()));
+    const OBitmap* picture = clip.frames[0];
+    int caps = 0;
+    for (int y = 0; y < picture->Height(); ++y) {
+      int run = 0;
+      for (int x = 0; x < picture->Width(); ++x) {
+        run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
+        if (run == kRun) ++caps;
+      }
+    }
+    EXPECT_GE(caps, 2) << "no key caps";
+  }
+  EXPECT_EQ(dialogs, 6);
 }
 
 // ---------------------------------------------------------------------------------------------

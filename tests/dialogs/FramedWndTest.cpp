@@ -102,6 +102,28 @@ TEST_F(FramedWnd, ShadowDarkensTheOpenerFromItsSixthPixelAndShowsRedWhereItEnds)
   dialog.Close(0);
 }
 
+TEST_F(FramedWnd, WhereTheOpenerEndsTheScreenUnderItShowsInTheShadow) {
+  // The clear-table dialog at (171, 171) over the high-score dialog at (172, 16): its shadow's
+  // first column lies left of the high-score dialog, over the game screen.
+  PaintGame(0xFFFFFF);
+  CountingDialog table(&host.window, 172, 16, 458, 567);
+  table.Init();
+  table.Show(&currentScreen);
+  table.backBuffer->fillColour = 0x646464;
+  table.backBuffer->Fill(nullptr);
+  CountingDialog clear(&host.window, 171, 171, 458, 257);
+  clear.Init();
+  clear.Show(&currentScreen);
+  for (int y = 0; y < 5; ++y) {
+    EXPECT_EQ(PixelAt(clear.bottomStrip, 0, y), 0xFFFFFF) << y;
+    EXPECT_EQ(PixelAt(clear.bottomStrip, 1, y), 0x646464) << y;
+    EXPECT_EQ(PixelAt(clear.bottomStrip, 6, y), 0x323232) << y;
+  }
+  EXPECT_EQ(PixelAt(clear.rightStrip, 4, 100), 0x323232);
+  clear.Close(0);
+  table.Close(0);
+}
+
 TEST_F(FramedWnd, WhiteOpenerGivesTheDocumentedGrey) {
   CountingDialog dialog(&host.window, 100, 100, 200, 100);
   dialog.Init();

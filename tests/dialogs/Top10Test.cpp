@@ -54,6 +54,38 @@ class Top10 : public DialogTest {
   AClearTop10Wnd* clear = nullptr;
 };
 
+// The rightmost column of a text clip's first frame that holds ink, or -1.
+int RightmostInk(const OText& text) {
+  const OBitmap* page = text.frames.empty() ? nullptr : text.frames[0];
+  if (!page) return -1;
+  int right = -1;
+  for (int y = 0; y < page->Height(); ++y)
+    for (int x = right + 1; x < page->Width(); ++x) {
+      const unsigned char* p = page->Pixels() + size_t(page->Height() - 1 - y) * page->Stride() + size_t(x) * 3;
+      if (((p[2] << 16) | (p[1] << 8) | p[0]) != text.font.backColour) right = x;
+    }
+  return right;
+}
+
+TEST_F(Top10, EveryNameTheEntryAcceptsShowsWhole) {
+  // Fifteen letters is what the name box takes; the widest letters must still end inside the
+  // row, with the room the text clip keeps at its right.
+  const std::string names[] = {"WWWWWWWWWWWWWWW", "MMMMMMMMMMMMMMM", "W W W W W W W W", "Ann"};
+  int score = 900;
+  for (const std::string& name : names) Add(game->scoresTable, name, "601", score -= 100);
+  dialog->Show(&currentScreen);
+  for (int k = 0; k < 4; ++k) {
+    const OText& row = *dialog->rowTexts[k];
+    SCOPED_TRACE(names[k]);
+    const int right = RightmostInk(row);
+    EXPECT_GT(right, 0);
+    EXPECT_LT(right, row.width - 10 - 1) << "the name is cut at the row's edge";
+    EXPECT_GE(row.font.pointSize, 8);
+  }
+  EXPECT_EQ(dialog->rowTexts[3]->font.pointSize, 12) << "a name that fits keeps the row's size";
+  Key(VK_RETURN);
+}
+
 TEST_F(Top10, AnEmptyCategoryHidesClearAndPublish) {
   Add(game->scoresTable, "Ann", "602", 500);  // another level
   dialog->Show(&currentScreen);

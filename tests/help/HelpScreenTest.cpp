@@ -2,6 +2,7 @@
 // button, every opening at the top; and a missing, damaged or hand-made help file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -32,6 +33,33 @@ std::string Words(const AScrollText& text) {
   for (const auto& line : text.lines)
     for (const auto& word : line->words) out += (word->isPicture ? "[" + word->text + "]" : word->text) + " ";
   return out;
+}
+
+// Ink pixels of the canvas in the rows of lines that the clip's top or bottom edge cuts, with
+// the text drawn from pixel offset position: none when only whole lines show.
+int InkOfCutLines(const AScrollText& text, int position) {
+  const OBitmap& canvas = *text.canvas;
+  int ink = 0;
+  long long top = -position;
+  for (const auto& line : text.lines) {
+    const long long bottom = top + line->height + text.lineGap;
+    if ((top < 0 && bottom > 0) || (top < text.height && bottom > text.height)) {
+      for (long long y = std::max(0LL, top); y < std::min<long long>(bottom, text.height); ++y)
+        for (int x = 0; x < text.width; ++x)
+          if (fixtures::PixelAt(&canvas, x, static_cast<int>(y)) != text.textStyle.backColour) ++ink;
+    }
+    top = bottom;
+  }
+  return ink;
+}
+
+bool IsLineTop(const AScrollText& text, int position) {
+  long long top = 0;
+  for (const auto& line : text.lines) {
+    if (top == position) return true;
+    top += line->height + text.lineGap;
+  }
+  return false;
 }
 
 class HelpScreenTest : public ::testing::Test {
@@ -73,6 +101,9 @@ TEST_F(HelpScreenTest, TheGeneratedHelpIsLaidOutWhole) {
   EXPECT_EQ(words.find("Invalid"), std::string::npos);
   EXPECT_NE(words.find("Vortaline"), std::string::npos);
   EXPECT_NE(words.find("[k7]"), std::string::npos);
+  // The table has one name on every screen, and the help says what a closed game keeps.
+  EXPECT_EQ(words.find("High"), std::string::npos);
+  EXPECT_NE(words.find("Autosave"), std::string::npos);
   for (const auto& line : text.lines) EXPECT_FALSE(line->words.empty());
   // Every picture the text registers was read: none is the red block of a failed read.
   ASSERT_FALSE(text.pictures.empty());
@@ -108,10 +139,13 @@ TEST_F(HelpScreenTest, KeysScrollPagesAndClose) {
   }
   EXPECT_EQ(help->textView->position, 0) << "the arrows do not scroll the help";
   help->OnKeyDown(VK_NEXT, 0);
-  EXPECT_EQ(help->textView->position, page);
+  const int second = help->textView->position;
+  EXPECT_GT(second, page / 2);
+  EXPECT_LE(second, page);
   help->OnKeyDown(VK_NEXT, 0);
+  EXPECT_GT(help->textView->position, second);
   help->OnKeyDown(VK_PRIOR, 0);
-  EXPECT_EQ(help->textView->position, page);
+  EXPECT_LE(help->textView->position, second) << "a page up shows the line above the old top";
   help->OnKeyDown(VK_ESCAPE, 0);
   EXPECT_EQ(currentScreen, opener.get());
   // Every opening starts at the top.
@@ -134,14 +168,64 @@ TEST_F(HelpScreenTest, ScrollButtonsAndPlay) {
   help->OnTick(10);
   EXPECT_EQ(box.position, 30) << "15 px a tick while held";
   help->OnMouseUp(downX, downY);
-  EXPECT_EQ(box.position, 45) << "the completed click adds one step";
+  // The completed click adds one step, and the text let go rests on the next line top.
+  const int rest = box.position;
+  EXPECT_GE(rest, 45);
+  EXPECT_TRUE(IsLineTop(Text(), rest)) << rest;
+  EXPECT_EQ(InkOfCutLines(Text(), rest), 0);
   help->OnTick(10);
-  EXPECT_EQ(box.position, 45);
+  EXPECT_EQ(box.position, rest);
   const int playX = help->originX + static_cast<int>(help->playButton->x) + help->playButton->width / 2;
   const int playY = help->originY + static_cast<int>(help->playButton->y) + help->playButton->height / 2;
   Click(playX, playY);
   EXPECT_EQ(currentScreen, opener.get());
   EXPECT_EQ(opener->results, (std::vector<int>{0}));
+}
+
+// Wherever the help text comes to rest (the first page, every page down to the end and back,
+// a dropped slider, the last page) its clip shows whole lines only.
+TEST_F(HelpScreenTest, TextAtRestShowsWholeLinesOnly) {
+  help->Show(&currentScreen);
+  ATextBox& box = *help->textView;
+  const AScrollText& text = Text();
+  std::vector<int> rests;
+  auto expectWhole = [&](const char* where) {
+    rests.push_back(box.position);
+    EXPECT_TRUE(IsLineTop(text, box.position)) << where << " at " << box.position;
+    EXPECT_EQ(InkOfCutLines(text, box.position), 0) << where << " at " << box.position;
+  };
+  expectWhole("first page");
+  for (int page = 0; page < 30; ++page) {
+    const int before = box.position;
+    help->OnKeyDown(VK_NEXT, 0);
+    if (box.position == before) break;
+    expectWhole("page down");
+  }
+  ASSERT_GT(rests.size(), 4u);
+  EXPECT_LE(text.TotalHeight() - box.position, text.height) << "the last page shows the end";
+  while (box.position > 0) {
+    const int before = box.position;
+    help->OnKeyDown(VK_PRIOR, 0);
+    ASSERT_LT(box.position, before);
+    expectWhole("page up");
+  }
+  // The slider dragged to a third of its range and dropped, then to the bottom.
+  const int sliderX = help->originX + static_cast<int>(box.slider->x) + box.slider->width / 2;
+  const int top = static_cast<int>(box.upButton->y) + box.upButton->height;
+  const int range = static_cast<int>(box.downButton->y) - top - box.slider->height;
+  for (int y : {top + range / 3, top + range + 50}) {
+    const int grabY = help->originY + static_cast<int>(box.slider->y) + box.slider->height / 2;
+    host.backend.cursorX = sliderX;
+    host.backend.cursorY = grabY;
+    help->OnMouseDown(sliderX, grabY);
+    ASSERT_TRUE(box.dragging);
+    host.backend.cursorY = help->originY + y;
+    help->OnTick(10);
+    help->OnMouseUp(sliderX, help->originY + y);
+    ASSERT_FALSE(box.dragging);
+    expectWhole("dropped slider");
+  }
+  EXPECT_LE(text.TotalHeight() - box.position, text.height) << "the bottom of the range shows the end";
 }
 
 // Help files other than the generated one, each in a data folder of its own.

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <memory>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "clip/ClipFixtures.h"
 #include "dialogs/help/AScrollText.h"
@@ -29,8 +31,10 @@ class TextBoxTest : public ::testing::Test {
 
   std::unique_ptr<ATextBox> MakeBox(const OClip* trackTemplate, bool outside = true) {
     OFontInfo style = fixtures::PlainStyle();
-    return std::make_unique<ATextBox>(&owner, 30, 50, -10, 630, &up, &down, &handle, trackTemplate, nullptr, "",
-                                      &style, 1, false, 0, 25, 5, 45, 25, outside, &services);
+    auto box = std::make_unique<ATextBox>(&owner, 30, 50, -10, 630, &up, &down, &handle, trackTemplate, nullptr,
+                                          "", &style, 1, false, 0, 25, 5, 45, 25, outside, &services);
+    services.canvas = box->text->canvas;
+    return box;
   }
 
   // Lines of 18 px: 20 with their gaps, so n lines are 20 n px of text.
@@ -45,6 +49,22 @@ class TextBoxTest : public ::testing::Test {
       line->Setup(8, 18, 0, 0, false, 0, 4);
       box.text->lines.push_back(std::move(line));
     }
+  }
+
+  // Every word drawn since the last call lies whole inside the text clip: text at rest shows no
+  // cut line. Words of the plain style are 16 high.
+  ::testing::AssertionResult OnlyWholeLines(const ATextBox& box) {
+    std::vector<fixtures::Drawn> drawn;
+    drawn.swap(services.drawn);
+    int onCanvas = 0;
+    for (const auto& d : drawn) {
+      if (!d.onCanvas) continue;
+      ++onCanvas;
+      if (d.y < 0 || d.y + 16 > box.text->height)
+        return ::testing::AssertionFailure() << d.text << " drawn at y " << d.y << " at position " << box.position;
+    }
+    if (onCanvas == 0) return ::testing::AssertionFailure() << "nothing drawn at position " << box.position;
+    return ::testing::AssertionSuccess();
   }
 
   void MouseAt(int x, int y) {
@@ -87,24 +107,65 @@ TEST_F(TextBoxTest, ButtonsInsideTheTrack) {
   EXPECT_EQ(box->boxHeight, 300);
 }
 
-TEST_F(TextBoxTest, PixelScrollingStaysWithinTheText) {
+TEST_F(TextBoxTest, PagesRestOnWholeLinesWithinTheText) {
   auto box = MakeBox(&track);
   box->pixelMode = true;
-  FillLines(*box, 50);  // 1000 px: the last offset is 730
+  FillLines(*box, 50);  // 1000 px; the last page starts at line 37 (740), the first whole one
   ASSERT_EQ(box->text->TotalHeight(), 1000);
+  // A page of 270 px shows 13 whole lines; the line the bottom edge cuts opens the next page,
+  // and a page up ends with the line just above the old top.
   struct {
     int key, position, sliderY;
-  } steps[] = {{VK_NEXT, 270, 70 + 99}, {VK_NEXT, 540, 70 + 199}, {VK_NEXT, 730, 340}, {VK_NEXT, 730, 340},
-               {VK_PRIOR, 460, 70 + 170}, {VK_PRIOR, 190, 70 + 70}, {VK_PRIOR, 0, 70}, {VK_PRIOR, 0, 70}};
+  } steps[] = {{VK_NEXT, 260, 70 + 96}, {VK_NEXT, 520, 70 + 192}, {VK_NEXT, 740, 340}, {VK_NEXT, 740, 340},
+               {VK_PRIOR, 480, 70 + 177}, {VK_PRIOR, 220, 70 + 81}, {VK_PRIOR, 0, 70}, {VK_PRIOR, 0, 70}};
   for (const auto& s : steps) {
+    services.drawn.clear();
     box->OnKeyDown(s.key, 0);
     EXPECT_EQ(box->position, s.position);
     EXPECT_EQ(box->slider->y, s.sliderY) << s.position;
+    EXPECT_TRUE(OnlyWholeLines(*box));
   }
   box->ScrollTo(365);
-  EXPECT_EQ(box->slider->y, 205);
+  EXPECT_EQ(box->position, 360) << "the line at the offset shows from its top";
+  EXPECT_EQ(box->slider->y, 70 + 133);
+  EXPECT_TRUE(OnlyWholeLines(*box));
   box->ScrollTo(-40);
   EXPECT_EQ(box->position, 0);
+  EXPECT_TRUE(OnlyWholeLines(*box));
+}
+
+TEST_F(TextBoxTest, PagesOfUnevenLinesSkipNone) {
+  auto box = MakeBox(&track);
+  box->pixelMode = true;
+  // Lines of 18, 40 and 100 px (with gaps 20, 42, 102), and one taller than the clip.
+  box->text->DeleteLines();
+  const int heights[] = {18, 40, 18, 100, 18, 18, 40, 18, 300, 18, 40, 18, 18, 100, 18, 18, 40, 18};
+  for (int h : heights) {
+    auto line = std::make_unique<AScrollString>();
+    auto word = std::make_unique<AScrollWord>();
+    word->text = "w";
+    word->width = 4;
+    line->words.push_back(std::move(word));
+    line->Setup(4, h, 0, 0, false, 0, 4);
+    box->text->lines.push_back(std::move(line));
+  }
+  std::vector<int> tops{0};
+  for (int h : heights) tops.push_back(tops.back() + h + 2);
+  const int total = tops.back();
+  // Paging down and back up shows every line whole on some page, and every rest is a line top.
+  for (int key : {VK_NEXT, VK_PRIOR}) {
+    std::vector<bool> seen(std::size(heights), false);
+    box->ScrollTo(key == VK_NEXT ? 0 : total);
+    for (int step = 0; step < 40; ++step) {
+      const int at = box->position;
+      ASSERT_NE(std::find(tops.begin(), tops.end() - 1, at), tops.end() - 1) << at;
+      for (size_t k = 0; k < std::size(heights); ++k)
+        if (tops[k] >= at && (tops[k + 1] <= at + box->text->height || tops[k] == at)) seen[k] = true;
+      box->OnKeyDown(key, 0);
+      if (box->position == at) break;
+    }
+    for (size_t k = 0; k < std::size(heights); ++k) EXPECT_TRUE(seen[k]) << "line " << k << " key " << key;
+  }
 }
 
 TEST_F(TextBoxTest, TextShorterThanTheBoxStaysAtTheTop) {
@@ -138,12 +199,13 @@ TEST_F(TextBoxTest, PressOnTheTrackPagesTowardThePress) {
   box->ScrollTo(300);
   const int sx = static_cast<int>(box->slider->x), sw = box->slider->width;
   const int sliderY = static_cast<int>(box->slider->y);
+  // A page toward the press, resting on whole lines as the keys do.
   struct {
     int mx, my, position;
   } presses[] = {
-      {sx + 3, sliderY + 100, 570}, {sx + 3, sliderY - 5, 30}, {sx - 1, sliderY + 100, 300},
-      {sx + sw + 21, sliderY + 100, 300}, {sx + sw + 20, sliderY + 100, 570}, {sx + 3, 370, 300},
-      {sx + 3, 69, 300}, {sx + 3, 70, 30},
+      {sx + 3, sliderY + 100, 560}, {sx + 3, sliderY - 5, 40}, {sx - 1, sliderY + 100, 300},
+      {sx + sw + 21, sliderY + 100, 300}, {sx + sw + 20, sliderY + 100, 560}, {sx + 3, 370, 300},
+      {sx + 3, 69, 300}, {sx + 3, 70, 40},
   };
   for (const auto& p : presses) {
     box->ScrollTo(300);
@@ -174,9 +236,12 @@ TEST_F(TextBoxTest, DraggingTheSliderFollowsTheMouseInsideItsBand) {
   box->OnTick();
   EXPECT_EQ(box->slider->y, 205);
   EXPECT_EQ(box->position, 365);
+  // While dragged the text goes where the slider says; dropped, it rests on the nearest line.
+  services.drawn.clear();
   box->OnMouseUp(nullptr);
   EXPECT_FALSE(box->dragging);
-  EXPECT_EQ(box->position, 365);
+  EXPECT_EQ(box->position, 360);
+  EXPECT_TRUE(OnlyWholeLines(*box));
 }
 
 TEST_F(TextBoxTest, SliderAsTallAsItsTrackCannotDivideByZero) {
@@ -205,23 +270,28 @@ TEST_F(TextBoxTest, HeldButtonsAndArrowKeysScrollUntilReleased) {
   box->pixelMode = true;
   box->scrollStep = 15;
   FillLines(*box, 50);
+  // Held, the text moves 15 px a tick, cutting lines; let go, it rests on the next line top in
+  // the direction it moved.
   box->OnMouseDown(box->downButton);
   box->OnTick();
   box->OnTick();
   EXPECT_EQ(box->position, 30);
+  services.drawn.clear();
   box->OnMouseUp(box->downButton);
+  EXPECT_TRUE(OnlyWholeLines(*box));
   box->OnTick();
-  EXPECT_EQ(box->position, 30);
+  EXPECT_EQ(box->position, 40);
   box->OnMouseDown(box->upButton);
   box->OnTick();
-  EXPECT_EQ(box->position, 15);
+  EXPECT_EQ(box->position, 25);
   box->OnMouseUp(nullptr);
+  EXPECT_EQ(box->position, 20);
   box->OnKeyDown(VK_DOWN, 0);
   box->OnTick();
-  EXPECT_EQ(box->position, 30);
+  EXPECT_EQ(box->position, 35);
   box->OnKeyUp();
   box->OnTick();
-  EXPECT_EQ(box->position, 30);
+  EXPECT_EQ(box->position, 40);
 }
 
 TEST_F(TextBoxTest, MissingPicturesGiveAnEmptyButWorkingBox) {

@@ -19,7 +19,7 @@ bool DrawClip(const ManifestRow& row, clipfile::File& file, std::string& error) 
   else if (look == "hexboard") file = DrawHexBoard();
   else if (look == "logo") file = DrawLogo(row);
   else if (look == "menu") file = DrawMenuButton(row);
-  else if (look == "tab") file = DrawTab(row.arg);
+  else if (look == "tab") file = DrawTab(row.arg, row.width);
   else if (look == "kind") file = DrawKindBox(n);
   else if (look == "ball") file = DrawBall(n);
   else if (look == "ballx") file = DrawLiftedBall(n);

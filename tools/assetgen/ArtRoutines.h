@@ -31,7 +31,7 @@ clipfile::File DrawMenuButton(const ManifestRow& row);
 clipfile::File DrawDialogButton(const ManifestRow& row);
 clipfile::File DrawPlayButton(const ManifestRow& row);
 clipfile::File DrawLogo(const ManifestRow& row);
-clipfile::File DrawTab(const std::string& icon);
+clipfile::File DrawTab(const std::string& icon, int width);
 clipfile::File DrawKindBox(int box);
 clipfile::File DrawRadio();
 clipfile::File DrawCheckBox();

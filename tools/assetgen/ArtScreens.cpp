@@ -274,8 +274,11 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     Lines(cr, {"Start a new game?", "The current game will be lost."}, cx, 72, 28, 17);
     DrawKeyHints(cr, w, 186, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "clear") {
+    // The buttons stand on the line y 230, too near the bottom for a band under them: the key
+    // hints sit between the question and the buttons.
     DrawText(cr, kTableName, cx, 24, Heading(21));
-    Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 100, 30, 19);
+    Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 76, 30, 19);
+    DrawKeyHints(cr, w, 136, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "gameover") {
     // The score panel holds the caption (y 40) and the digits (y 70..94) only; the name
     // caption below it draws its words low, clear of the panel.
@@ -314,12 +317,25 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     }
   } else if (which == "help") {
     DrawText(cr, "How to play Vortaline", cx, 24, Heading(21));
-    // The text panel is exactly the help text's background colour, so its edges blend in.
-    RoundRect(cr, 26, 44, 642, 396, 10);
+    // The text panel is exactly the help text's background colour, so its edges blend in. Its
+    // top and bottom are the text clip's (the box at (30, 50), margins 25 and 45, a bar of
+    // 22 + 340 + 22): no band of panel lies beyond what the text can fill. A little room at the
+    // sides keeps the letters off the rim.
+    constexpr double kTextLeft = 35, kTextTop = 75, kTextWidth = 578, kTextHeight = 314, kSideRoom = 6;
+    RoundRect(cr, kTextLeft - kSideRoom, kTextTop, kTextWidth + 2 * kSideRoom, kTextHeight, 4);
     SetColour(cr, palette::kHelpPanel);
-    cairo_fill_preserve(cr);
+    cairo_fill(cr);
+    RoundRect(cr, kTextLeft - kSideRoom - 1.75, kTextTop - 1.75, kTextWidth + 2 * kSideRoom + 3.5,
+              kTextHeight + 3.5, 5);
     SetColour(cr, palette::kGold, 0.6);
     cairo_set_line_width(cr, 1.5);
+    cairo_stroke(cr);
+    // The scroll bar's groove, around the up button, track and down button at x 637, y 50..434.
+    RoundRect(cr, 634, 47, 28, 390, 8);
+    SetColour(cr, palette::kHelpPanel, 0.55);
+    cairo_fill_preserve(cr);
+    SetColour(cr, palette::kGold, 0.35);
+    cairo_set_line_width(cr, 1);
     cairo_stroke(cr);
     // A footer band under the play button: its edge pixels were blended toward this colour.
     RoundRect(cr, 12, 444, w - 24, 42, 10);

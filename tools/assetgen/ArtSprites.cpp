@@ -176,33 +176,40 @@ clipfile::File DrawPortal(int colour) {
   for (int k = 0; k < 12; ++k) {
     Canvas canvas(26, 30);
     cairo_t* cr = canvas.Cr();
-    // 0 dark, 1-4 igniting, 5-11 lit and turning.
+    // 0 dark, 1-4 igniting, 5-11 lit and turning. Dark, it is the same portal asleep: a hole with
+    // a rim and a dim, still swirl in its colour, so it never reads as a ball.
     const double light = k == 0 ? 0 : k < 5 ? k / 5.0 : 1;
-    const int rim = Mix(Mix(base, 0x808080, 0.6), base, light);
     cairo_save(cr);
     cairo_translate(cr, 13, 15);
     cairo_scale(cr, 1, 14.0 / 12.0);
     cairo_pattern_t* body = cairo_pattern_create_radial(0, 0, 0, 0, 0, 12);
-    AddStop(body, 0, Darken(base, 0.85 - 0.45 * light));
-    AddStop(body, 0.75, Darken(rim, 0.3 - 0.3 * light));
-    AddStop(body, 1, Lighten(rim, 0.3 * light), 0.9);
+    AddStop(body, 0, Darken(base, 0.92 - 0.5 * light));
+    AddStop(body, 0.7, Darken(base, 0.75 - 0.45 * light));
+    AddStop(body, 1, Darken(base, 0.55 - 0.4 * light));
     cairo_arc(cr, 0, 0, 12, 0, 2 * M_PI);
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
+
+    const double turn = k >= 5 ? (k - 5) * 2 * M_PI / 21 : k * 0.3;
+    const int arms = Mix(Darken(base, 0.15), Lighten(base, 0.65), light);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
+    for (int arm = 0; arm < 3; ++arm)
+      for (int s = 0; s < 12; ++s) {
+        const double t = s / 12.0, t2 = (s + 1) / 12.0;
+        const double a1 = turn + arm * 2 * M_PI / 3 + t * 3.2, a2 = turn + arm * 2 * M_PI / 3 + t2 * 3.2;
+        cairo_move_to(cr, 10.5 * t * cos(a1), 10.5 * t * sin(a1));
+        cairo_line_to(cr, 10.5 * t2 * cos(a2), 10.5 * t2 * sin(a2));
+        SetColour(cr, arms, (0.45 + 0.5 * light) * (0.35 + 0.6 * t));
+        cairo_set_line_width(cr, 1 + 1.6 * t);
+        cairo_stroke(cr);
+      }
+    // The rim: a ring in the portal's colour, dull while dark, bright once lit.
+    cairo_arc(cr, 0, 0, 11.2, 0, 2 * M_PI);
+    SetColour(cr, Mix(Darken(base, 0.25), Lighten(base, 0.35), light), 0.95);
+    cairo_set_line_width(cr, 1.6);
+    cairo_stroke(cr);
     if (light > 0) {
-      const double turn = k >= 5 ? (k - 5) * 2 * M_PI / 21 : k * 0.3;
-      cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-      for (int arm = 0; arm < 3; ++arm)
-        for (int s = 0; s < 12; ++s) {
-          const double t = s / 12.0, t2 = (s + 1) / 12.0;
-          const double a1 = turn + arm * 2 * M_PI / 3 + t * 3.2, a2 = turn + arm * 2 * M_PI / 3 + t2 * 3.2;
-          cairo_move_to(cr, 10.5 * t * cos(a1), 10.5 * t * sin(a1));
-          cairo_line_to(cr, 10.5 * t2 * cos(a2), 10.5 * t2 * sin(a2));
-          SetColour(cr, Lighten(base, 0.65), light * (0.35 + 0.6 * t));
-          cairo_set_line_width(cr, 1 + 1.6 * t);
-          cairo_stroke(cr);
-        }
       cairo_arc(cr, 0, 0, 2.5 * light, 0, 2 * M_PI);
       SetColour(cr, 0xFFFFFF, 0.9 * light);
       cairo_fill(cr);

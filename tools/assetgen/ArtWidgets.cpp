@@ -73,11 +73,11 @@ void TabIcon(cairo_t* cr, const std::string& icon, double cx, double cy, int col
     DrawText(cr, "?", cx, cy, look);
   } else {  // mail: an envelope
     cairo_set_line_width(cr, 1.8);
-    RoundRect(cr, cx - 8, cy - 5.5, 16, 11, 1.5);
+    RoundRect(cr, cx - 7, cy - 5, 14, 10, 1.5);
     cairo_stroke(cr);
-    cairo_move_to(cr, cx - 7.5, cy - 4.5);
+    cairo_move_to(cr, cx - 6.5, cy - 4);
     cairo_line_to(cr, cx, cy + 1);
-    cairo_line_to(cr, cx + 7.5, cy - 4.5);
+    cairo_line_to(cr, cx + 6.5, cy - 4);
     cairo_stroke(cr);
   }
 }
@@ -169,12 +169,15 @@ clipfile::File DrawMenuButton(const ManifestRow& row) {
   return ThreeLooks(row.width, row.height, [&](cairo_t* cr, Look look) {
     // The picture's width sets the pill's centre: the menu's left edges are fixed, so the
     // widths line every button up on one centre line.
-    // One label size for the whole menu, chosen so the narrowest pill ("Options") still
-    // keeps a margin inside its rim; a longer label would shrink to fit.
+    // One label size for the whole menu, chosen so the narrowest pill ("Options", 64 wide at
+    // x 704 on the menu's centre line) keeps as much room to its round ends as a pill's radius
+    // takes from the middle of its label; a longer label would shrink to fit.
     TextLook probe;
     probe.size = 13;
-    const double room = row.width - 4 - 12;
-    const double size = std::min(13.0, 13.0 * room / TextWidth(cr, row.arg, probe));
+    constexpr double kEndRoom = 9;
+    const double menuSize = 13.0 * (64 - 4 - 2 * kEndRoom) / TextWidth(cr, "Options", probe);
+    const double room = row.width - 4 - 2 * kEndRoom;
+    const double size = std::min({13.0, menuSize, 13.0 * room / TextWidth(cr, row.arg, probe)});
     DrawPill(cr, 2, 5, row.width - 4, row.height - 10, look, row.arg, size);
   });
 }
@@ -235,25 +238,29 @@ clipfile::File DrawLogo(const ManifestRow& row) {
   });
 }
 
-clipfile::File DrawTab(const std::string& icon) {
-  return ThreeLooks(36, 40, [&](cairo_t* cr, Look look) {
+clipfile::File DrawTab(const std::string& icon, int width) {
+  return ThreeLooks(width, 40, [&](cairo_t* cr, Look look) {
     // A tab hanging from the title strip; only its lower part is clickable, so the icon sits there.
-    // It ends at window row 38, above the score label.
+    // It ends at window row 38, above the score label. The leftmost (mail) tab is narrower, so it
+    // stands right of the square board's frame (x 662) instead of over its corner.
+    const double w = width;
     const bool danger = icon == "close";
     const int top = look == kHover ? (danger ? 0xE0505A : 0x6F8CFF) : look == kPressed ? 0x1B2480 : 0x3A52C8;
     const int bottom = look == kHover ? (danger ? 0x8A1C2A : 0x2F3FB8) : look == kPressed ? 0x10165A : 0x18207A;
     cairo_pattern_t* body = cairo_pattern_create_linear(0, 0, 0, 38);
     AddStop(body, 0, top);
     AddStop(body, 1, bottom);
-    RoundRect(cr, 2, -12, 32, 50, 9);
+    RoundRect(cr, 2, -12, w - 4, 50, 9);
     cairo_set_source(cr, body);
     cairo_fill(cr);
     cairo_pattern_destroy(body);
-    RoundRect(cr, 2.75, -12, 30.5, 49.25, 8.5);
+    RoundRect(cr, 2.75, -12, w - 5.5, 49.25, 8.5);
     SetColour(cr, palette::kGold, look == kHover ? 0.95 : 0.55);
     cairo_set_line_width(cr, 1.5);
     cairo_stroke(cr);
-    TabIcon(cr, icon, 18, 28 + (look == kPressed ? 1 : 0), look == kHover ? 0xFFFFFF : palette::kPaleCyan);
+    // The right neighbour covers a tab's last 7 px: a narrow tab centres its icon on the rest.
+    const double iconX = width >= 36 ? 18 : (w - 3) / 2;
+    TabIcon(cr, icon, iconX, 28 + (look == kPressed ? 1 : 0), look == kHover ? 0xFFFFFF : palette::kPaleCyan);
   });
 }
 

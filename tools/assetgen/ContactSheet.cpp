@@ -117,8 +117,13 @@ void GameFurniture(Scene& scene, int checkedBox, int hoverBox) {
   scene.Place("clp/but_options.clp", 1, 0, 704, 352);
   scene.Place("clp/but_top10.clp", 0, 0, 698, 425);
   scene.Place("clp/but_more.clp", 0, 0, 674, 492);
+  // Right to left, each overlapping its right neighbour by 7 px, as the game places them.
   const char* tabs[5] = {"close", "full", "min", "help", "Mail"};
-  for (int k = 0; k < 5; ++k) scene.Place(std::string("clp/but_") + tabs[k] + ".clp", k == 0 ? 2 : 0, 0, 770 - 29 * k, -2);
+  const int tabWidths[5] = {36, 36, 36, 36, 29};
+  for (int k = 0, x = 800 + 6; k < 5; ++k) {
+    x -= tabWidths[k] - (k == 0 ? 0 : 7);
+    scene.Place(std::string("clp/but_") + tabs[k] + ".clp", k == 0 ? 2 : 0, 0, x, -2);
+  }
   const char* score = "001250";
   for (int k = 0; k < 6; ++k) scene.Place(Name("num", score[k] - '0'), 0, 3, 682 + k * 16, 65);
   const int next[3] = {2, 0, 4};
