@@ -125,7 +125,10 @@ class AMyGame : public AGameWnd {
   void ReadKindSettings();
   // The game in progress as the save file and the snapshot hold it.
   struct GameRecord;
+  // Empty when no save folder can be had.
   std::string SaveFilePath() const;
+  // Tells the player once, on stderr and in the error box, that nothing can be saved.
+  void ReportNoSaveFolder();
   // Where a save that fails is reported: stderr always, the error box once a session while the
   // window stands.
   void ReportSaveFailure(const std::string& path, const std::string& reason);
@@ -231,6 +234,7 @@ class AMyGame : public AGameWnd {
   // was missing. Such a file is set aside before the first save writes over it.
   std::string unreadSaveReason;
   bool saveFailureShown = false;
+  bool noSaveFolderTold = false;
   // True when the latest save did not reach the disk.
   bool lastSaveFailed = false;
 

@@ -73,6 +73,8 @@ int KindBoardSize(int kind) { return (kind & 1) ? 13 : 12; }
 
 // Saves that could not be read are kept beside the save file, this many at most.
 constexpr int kKeptUnreadSaves = 3;
+// The save written after one was set aside names it here, so the next start can tell the player.
+constexpr const char kSetAsideKey[] = "Game.SetAside";
 
 }  // namespace
 
@@ -257,7 +259,10 @@ void AMyGame::ReplaceChains(std::vector<Chain>& list) {
 // ---------------------------------------------------------------------------------------------
 // The save file
 
-std::string AMyGame::SaveFilePath() const { return vortaline::SaveDirectory() + "/" + saveFileName; }
+std::string AMyGame::SaveFilePath() const {
+  const std::string folder = vortaline::SaveDirectory();
+  return folder.empty() ? std::string() : folder + "/" + saveFileName;
+}
 
 void AMyGame::SaveOptions() {
   // While a demo runs the board on the screen is the demo's: the game to keep is the snapshot.
@@ -334,11 +339,12 @@ void AMyGame::SaveOptions() {
     settings.SetString((base + "_xy").c_str(), ChainCellsText(chain));
   }
 
-  // The text must end with a line feed: a last closing brace would read as a syntax error.
-  std::string text = settings.SaveToString();
-  if (text.empty() || text.back() != '\n') text += '\n';
-
   const std::string path = SaveFilePath();
+  if (path.empty()) {
+    lastSaveFailed = true;
+    ReportNoSaveFolder();
+    return;
+  }
   if (!unreadSaveReason.empty()) {
     // The file the start could not read may still be worth something: it is never written over
     // unseen. Something that is no file (a folder) stays, and the write below fails on it.
@@ -352,9 +358,15 @@ void AMyGame::SaveOptions() {
       }
       std::fprintf(stderr, "Vortaline: the save file %s %s; it was moved to %s\n", path.c_str(),
                    unreadSaveReason.c_str(), aside.c_str());
+      settings.SetString(kSetAsideKey, aside.substr(aside.rfind('/') + 1));
     }
     unreadSaveReason.clear();
   }
+
+  // The text must end with a line feed: a last closing brace would read as a syntax error.
+  std::string text = settings.SaveToString();
+  if (text.empty() || text.back() != '\n') text += '\n';
+
   // A failed write leaves the old file whole; the game goes on either way.
   int error = 0;
   if (vortaline::WriteEncipheredFile(path.c_str(), &text, vortaline::kDataFileKey, vortaline::kDataFileKeyLength,
@@ -362,6 +374,16 @@ void AMyGame::SaveOptions() {
     lastSaveFailed = false;
   else
     ReportSaveFailure(path, std::strerror(error));
+}
+
+void AMyGame::ReportNoSaveFolder() {
+  if (noSaveFolderTold) return;
+  noSaveFolderTold = true;
+  const char* text =
+      "The game has no folder to keep its save in (HOME and XDG_DATA_HOME name none that can be made): "
+      "options, the Top 10 and the game will not be kept.";
+  std::fprintf(stderr, "Vortaline: %s\n", text);
+  if (window && !window->Destroyed()) ReportError("%s", text);
 }
 
 void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reason) {
@@ -376,11 +398,16 @@ void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reas
 
 void AMyGame::LoadOptions() {
   const std::string path = SaveFilePath();
-  // A kill between a save's write and its rename leaves the temporary file; it is no save.
-  vortaline::RemoveStaleTemporary(path);
   std::vector<unsigned char> bytes;
   int error = 0;
-  vortaline::FileRead found = vortaline::ReadWholeFile(path, bytes, vortaline::kMaxContainerSize, &error);
+  vortaline::FileRead found = vortaline::FileRead::Missing;
+  if (path.empty()) {
+    ReportNoSaveFolder();
+  } else {
+    // A kill between a save's write and its rename leaves the temporary file; it is no save.
+    vortaline::RemoveStaleTemporary(path);
+    found = vortaline::ReadWholeFile(path, bytes, vortaline::kMaxContainerSize, &error);
+  }
   bool own = true;
   if (found == vortaline::FileRead::Missing) {
     // The first start with a save folder apart from the data folder: a save left in the data
@@ -402,6 +429,8 @@ void AMyGame::LoadOptions() {
       unreadSaveReason = std::string("could not be read (") + std::strerror(error) + ")";
     else if (found == vortaline::FileRead::TooLarge)
       unreadSaveReason = "is too large to be a save";
+    else if (found == vortaline::FileRead::NotAFile)
+      unreadSaveReason = "is not a regular file";
     else if (found == vortaline::FileRead::Read && !read)
       unreadSaveReason = "is damaged or was written with another key";
   }
@@ -426,6 +455,18 @@ void AMyGame::LoadOptions() {
   }
 
   settings.Parse(text.c_str());
+  // The save written after an unreadable one was set aside: the player hears once where it went.
+  if (settings.values.count(kSetAsideKey)) {
+    const std::string name = settings.GetString(kSetAsideKey, "");
+    settings.values.erase(kSetAsideKey);
+    if (own && name.rfind(saveFileName + ".damaged-", 0) == 0 && name.find('/') == std::string::npos) {
+      const std::string where = path.substr(0, path.rfind('/') + 1) + name;
+      std::fprintf(stderr, "Vortaline: an earlier save file could not be read; it was moved to %s\n", where.c_str());
+      if (window && !window->Destroyed())
+        ReportError("Your earlier save file could not be read, so the game started afresh. The old file was moved to %s",
+                    where.c_str());
+    }
+  }
   autosave = settings.GetInt("Game.Options.Autosave", 0) != 0;
   soundOn = settings.GetInt("Game.Options.Sound", 0) != 0;
   paused = settings.GetInt("Game.Options.Paused", 0) != 0;

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -47,7 +48,7 @@ bool MakeDirectories(const std::string& path) {
   std::string partial;
   for (size_t i = 0; i <= path.size(); ++i) {
     if (i == path.size() || path[i] == '/') {
-      if (!partial.empty() && !IsDirectory(partial) && mkdir(partial.c_str(), 0755) != 0 &&
+      if (!partial.empty() && !IsDirectory(partial) && mkdir(partial.c_str(), 0700) != 0 &&
           errno != EEXIST)
         return false;
     }
@@ -59,6 +60,29 @@ bool MakeDirectories(const std::string& path) {
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir == ".") return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
+}
+
+// Opens path for reading when it is a regular file; -1 with errno set otherwise. O_NONBLOCK lets
+// the open of a FIFO or a device return at once, so it is refused instead of waited on.
+int OpenRegularFile(const std::string& path, bool* notAFile) {
+  *notAFile = false;
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st;
+  if (fstat(fd, &st) != 0) {
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return -1;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    close(fd);
+    *notAFile = true;
+    errno = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    return -1;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  return fd;
 }
 
 }  // namespace
@@ -118,7 +142,14 @@ std::string ResolveDataPath(const std::string& relative) {
 
 FILE* OpenDataFile(const char* relative, const char* mode) {
   if (!relative || !mode) return nullptr;
-  return std::fopen(ResolveDataPath(relative).c_str(), mode);
+  const std::string path = ResolveDataPath(relative);
+  if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(path.c_str(), mode);
+  bool notAFile = false;
+  const int fd = OpenRegularFile(path, &notAFile);
+  if (fd < 0) return nullptr;
+  FILE* f = fdopen(fd, mode);
+  if (!f) close(fd);
+  return f;
 }
 
 FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit, int* errorNumber) {
@@ -126,14 +157,24 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
     if (errorNumber) *errorNumber = number;
     return result;
   };
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f) return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errno);
+  bool notAFile = false;
+  const int fd = OpenRegularFile(path, &notAFile);
+  if (fd < 0) {
+    if (notAFile) return fail(FileRead::NotAFile, errno);
+    return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errno);
+  }
+  FILE* f = fdopen(fd, "rb");
+  if (!f) {
+    const int error = errno;
+    close(fd);
+    return fail(FileRead::Unreadable, error);
+  }
   struct stat st;
-  if (fstat(fileno(f), &st) == 0 && S_ISREG(st.st_mode) && static_cast<unsigned long long>(st.st_size) > limit) {
+  if (fstat(fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) > limit) {
     std::fclose(f);
     return fail(FileRead::TooLarge, EFBIG);
   }
-  // Something that is not a plain file can grow while it is read: the limit holds there too.
+  // A file can grow while it is read: the limit holds there too.
   std::vector<unsigned char> bytes;
   unsigned char buffer[65536];
   size_t got;
@@ -159,18 +200,33 @@ bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t 
   return ReadWholeFile(ResolveDataPath(relative), out, limit) == FileRead::Read;
 }
 
+std::string HomeFolder() {
+  if (const char* home = std::getenv("HOME"); home && home[0] == '/') return home;
+  long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<size_t>(size) : 16384);
+  struct passwd entry;
+  struct passwd* found = nullptr;
+  if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_dir &&
+      found->pw_dir[0] == '/')
+    return found->pw_dir;
+  return "";
+}
+
 std::string SaveDirectory() {
   if (!saveDirectory.empty()) return saveDirectory;
   if (dataDirectory == "." && access(".", W_OK) == 0) return ".";
+  // Relative values are ignored, as the base-directory rules ask: they would name a folder
+  // below wherever the game happened to be started.
   std::string base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') {
     base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home)
-    base = std::string(home) + "/.local/share";
-  else
-    return ".";
-  std::string dir = base + "/vortaline";
-  return MakeDirectories(dir) ? dir : ".";
+  } else {
+    const std::string home = HomeFolder();
+    if (home.empty()) return "";
+    base = home + "/.local/share";
+  }
+  std::string dir = Join(base, "vortaline");
+  return MakeDirectories(dir) ? dir : "";
 }
 
 void SetSaveDirectory(const std::string& dir) { saveDirectory = dir; }
@@ -193,16 +249,45 @@ void SyncFolderOf(const std::string& path) {
 
 void SetWriteFailureForTests(int errorNumber) { writeFailureForTests = errorNumber; }
 
+namespace {
+
+// Temporary files are path + this + six letters or digits.
+constexpr const char kTemporaryMark[] = ".tmp-";
+
+// Creates a new temporary file beside path under a name nobody holds; never opens anything
+// already there (a planted link or file, a stale one of a crashed run). -1 with errno set.
+int CreateTemporary(const std::string& path, std::string& temp) {
+  static const char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+  static unsigned long long counter = 0;
+  struct timespec now;
+  clock_gettime(CLOCK_REALTIME, &now);
+  unsigned long long state = (static_cast<unsigned long long>(now.tv_nsec) << 20) ^
+                             static_cast<unsigned long long>(now.tv_sec) ^
+                             (static_cast<unsigned long long>(getpid()) << 40) ^ ++counter;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temp = path + kTemporaryMark;
+    for (int k = 0; k < 6; ++k) {
+      state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+      temp += letters[(state >> 33) % (sizeof letters - 1)];
+    }
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+}  // namespace
+
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* errorNumber) {
-  const std::string temp = path + ".tmp";
   int failure = 0;
   auto note = [&failure](bool ok) {
     if (!ok && failure == 0) failure = errno != 0 ? errno : EIO;
     return ok;
   };
   errno = 0;
-  FILE* f = std::fopen(temp.c_str(), "wb");
-  if (!note(f != nullptr)) {
+  std::string temp;
+  const int fd = CreateTemporary(path, temp);
+  if (!note(fd >= 0)) {
     if (errorNumber) *errorNumber = failure;
     return false;
   }
@@ -211,23 +296,45 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     errno = writeFailureForTests;
     ok = note(false);
   }
-  ok = ok && note(size == 0 || std::fwrite(data, 1, size, f) == size);
-  ok = note(std::fflush(f) == 0) && ok;
-  ok = ok && note(fsync(fileno(f)) == 0);
-  ok = note(std::fclose(f) == 0) && ok;
+  const char* bytes = static_cast<const char*>(data);
+  for (size_t done = 0; ok && done < size;) {
+    const ssize_t wrote = write(fd, bytes + done, size - done);
+    if (wrote < 0 && errno == EINTR) continue;
+    if (!note(wrote > 0)) ok = false;
+    else done += static_cast<size_t>(wrote);
+  }
+  ok = ok && note(fsync(fd) == 0);
+  ok = note(close(fd) == 0) && ok;
   ok = ok && note(std::rename(temp.c_str(), path.c_str()) == 0);
   if (ok)
     SyncFolderOf(path);
   else
-    std::remove(temp.c_str());
+    unlink(temp.c_str());
   if (errorNumber) *errorNumber = ok ? 0 : failure;
   return ok;
 }
 
 void RemoveStaleTemporary(const std::string& path) {
-  const std::string temp = path + ".tmp";
-  struct stat st;
-  if (lstat(temp.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) std::remove(temp.c_str());
+  const size_t slash = path.rfind('/');
+  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  // Earlier builds named theirs path + ".tmp".
+  const std::string old = base + ".tmp";
+  const std::string prefix = base + kTemporaryMark;
+  std::vector<std::string> stale;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      if (name == old || (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0))
+        stale.push_back(name);
+    }
+    closedir(dir);
+  }
+  for (const std::string& name : stale) {
+    const std::string full = Join(folder, name);
+    struct stat st;
+    if (lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(full.c_str());
+  }
 }
 
 std::string SetAsideFile(const std::string& path, int keep, int* errorNumber) {
@@ -252,15 +359,31 @@ std::string SetAsideFile(const std::string& path, int keep, int* errorNumber) {
   SyncFolderOf(path);
   if (errorNumber) *errorNumber = 0;
 
-  std::vector<std::string> kept;
+  // The oldest by modification time go first: the stamps in the names need not be in order (a
+  // clock set back, files copied in). The file just moved aside always stays.
+  const std::string moved = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  struct Kept {
+    struct timespec time;
+    std::string name;
+  };
+  std::vector<Kept> others;
   if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) kept.push_back(entry->d_name);
+    while (dirent* entry = readdir(dir)) {
+      const std::string name = entry->d_name;
+      struct stat st;
+      if (name != moved && name.compare(0, prefix.size(), prefix) == 0 &&
+          lstat(Join(folder, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+        others.push_back({st.st_mtim, name});
+    }
     closedir(dir);
   }
-  std::sort(kept.begin(), kept.end());
-  const size_t keepCount = keep > 0 ? static_cast<size_t>(keep) : 0;
-  for (size_t k = 0; k + keepCount < kept.size(); ++k) std::remove(Join(folder, kept[k]).c_str());
+  std::sort(others.begin(), others.end(), [](const Kept& a, const Kept& b) {
+    if (a.time.tv_sec != b.time.tv_sec) return a.time.tv_sec < b.time.tv_sec;
+    if (a.time.tv_nsec != b.time.tv_nsec) return a.time.tv_nsec < b.time.tv_nsec;
+    return a.name < b.name;
+  });
+  const size_t keepOthers = keep > 1 ? static_cast<size_t>(keep - 1) : 0;
+  for (size_t k = 0; k + keepOthers < others.size(); ++k) unlink(Join(folder, others[k].name).c_str());
   return target;
 }
 

@@ -21,7 +21,8 @@ const std::string& DataDirectory();
 // when nothing matches. Absolute paths are kept as they are.
 std::string ResolveDataPath(const std::string& relative);
 
-// fopen of ResolveDataPath; null when missing.
+// fopen of ResolveDataPath; null when missing. Opened for reading, anything but a regular file (a
+// folder, a FIFO, a device) gives null at once.
 FILE* OpenDataFile(const char* relative, const char* mode);
 
 // What reading a whole file came to.
@@ -30,6 +31,7 @@ enum class FileRead {
   Missing,     // nothing of that name
   Unreadable,  // there, but it cannot be opened or read (errno tells why)
   TooLarge,    // larger than the limit; refused before it was read whole
+  NotAFile,    // a folder, a FIFO, a device: refused without reading from it
 };
 
 // Reads the whole file at path (taken as it is) into out, which is left alone unless the result
@@ -41,23 +43,31 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
 // Reads a whole data file; false when it cannot be opened or read, or is larger than limit.
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit = SIZE_MAX);
 
+// The home folder: HOME when it is absolute, else the password database's entry; empty when
+// neither has one.
+std::string HomeFolder();
+
 // Directory of the save file: the data directory when it is the working directory and
-// writable, else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline), created on demand.
+// writable, else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline, the home folder from
+// the password database when HOME is unset), created on demand. Relative values of either
+// variable are ignored. Empty when no such folder can be had: nothing is to be saved then.
 std::string SaveDirectory();
 // Sets the save directory outright (tests).
 void SetSaveDirectory(const std::string& dir);
 
-// Writes bytes to path through a temporary file in the same folder (path + ".tmp"), renamed over
-// the target once every write and the flush succeeded, then syncs the folder so the rename lasts;
-// the old file stays untouched on any failure, and errorNumber (when given) gets the errno.
+// Writes bytes to path through a new temporary file in the same folder (path + ".tmp-" and six
+// letters, created mode 0600, never one that already exists), renamed over the target once every
+// write and the flush succeeded, then syncs the folder so the rename lasts; the old file stays
+// untouched on any failure, and errorNumber (when given) gets the errno.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, int* errorNumber = nullptr);
 
-// Removes the temporary file a write of path left behind when it was killed before its rename.
+// Removes the temporary files writes of path left behind when killed before their rename.
 void RemoveStaleTemporary(const std::string& path);
 
 // Moves the file at path aside under a name of its own in the same folder (path + ".damaged-" and
 // the time, with a number when that is taken) and keeps at most keep such files, the oldest
-// dropped. Returns the new name; empty (errorNumber set) when the file could not be moved.
+// dropped by modification time, never the one just moved. Returns the new name; empty
+// (errorNumber set) when the file could not be moved.
 std::string SetAsideFile(const std::string& path, int keep, int* errorNumber = nullptr);
 
 // Tests: makes every WriteFileAtomically fail after creating its temporary file, as a full disk

@@ -2,6 +2,7 @@
 // a save left in the data folder carries over, a save that fails says so and keeps the old file,
 // and a finished game is never continued.
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -13,15 +14,22 @@
 #include <iterator>
 
 #include "save/GameFixture.h"
+#include "support/Deadline.h"
 
 namespace {
 
 using fixtures::GameTest;
 
-// The file's bytes; empty for anything that is no readable file.
+// The file's bytes; empty for anything that is no readable regular file (a FIFO is not waited on).
 std::string ReadBytes(const std::string& path) {
   std::string bytes;
-  if (FILE* f = std::fopen(path.c_str(), "rb")) {
+  const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+  struct stat st;
+  if (fd >= 0 && (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode))) {
+    close(fd);
+    return bytes;
+  }
+  if (FILE* f = fd >= 0 ? fdopen(fd, "rb") : nullptr) {
     char buffer[4096];
     size_t got;
     while ((got = std::fread(buffer, 1, sizeof buffer, f)) > 0) bytes.append(buffer, got);
@@ -86,7 +94,9 @@ TEST_P(UnreadSave, IsMovedAsideBeforeTheFirstSaveAndTheGameStartsAfresh) {
   GetParam().make(SavePath());
   const std::string before = ReadBytes(SavePath());
 
+  std::unique_ptr<testsupport::Deadline> deadline = std::make_unique<testsupport::Deadline>("the start reads the save");
   AMyGame& game = Start();
+  deadline.reset();
   EXPECT_TRUE(saveFileMissing);
   EXPECT_EQ(game.playerName, "");
   EXPECT_EQ(game.gameKind, 2);
@@ -109,6 +119,18 @@ TEST_P(UnreadSave, IsMovedAsideBeforeTheFirstSaveAndTheGameStartsAfresh) {
   EXPECT_TRUE(vortaline::ReadEncipheredFile(SavePath().c_str(), &text, vortaline::kDataFileKey,
                                             vortaline::kDataFileKeyLength));
   EXPECT_TRUE(host->backend.messageBoxes.empty());
+
+  // The next start tells the player in a box where the old file went, and only that start does.
+  ::testing::internal::CaptureStderr();
+  Start().SaveOptions();
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(host->backend.messageBoxes.size(), 1u);
+  EXPECT_NE(host->backend.messageBoxes[0].second.find(saveDir + "/" + aside[0]), std::string::npos)
+      << host->backend.messageBoxes[0].second;
+  Start().SaveOptions();
+  Start();
+  EXPECT_EQ(host->backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(SetAside().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -123,6 +145,11 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_TRUE(vortaline::WriteEncipheredFile(p.c_str(), &text, vortaline::kHelpFileKey,
                                                             vortaline::kHelpFileKeyLength));
                }},
+        Unread{"AFifo",
+               [](const std::string& p) {
+                 ASSERT_EQ(unlink(p.c_str()), 0);
+                 ASSERT_EQ(mkfifo(p.c_str(), 0600), 0);
+               }},
         Unread{"TooLarge",
                [](const std::string& p) {
                  // Sparse: 100 MB that cost no disk.
@@ -130,18 +157,56 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(SaveFileTest, AFewSetAsideSavesAreKeptTheOldestDropped) {
-  const char* older[] = {"Vortal.dat.damaged-20200101-000000", "Vortal.dat.damaged-20210101-000000",
-                         "Vortal.dat.damaged-20220101-000000", "Vortal.dat.damaged-20230101-000000"};
-  for (const char* name : older) WriteBytes(saveDir + "/" + name, name);
+struct Kept {
+  const char* name;
+  std::vector<std::pair<const char*, int>> older;  // set-aside files there before, each with its age in days
+  std::vector<const char*> left;                     // those still there after the new one joins them
+};
+
+void PrintTo(const Kept& c, std::ostream* os) { *os << c.name; }
+
+class SetAsideSaves : public SaveFileTest, public ::testing::WithParamInterface<Kept> {};
+
+TEST_P(SetAsideSaves, AFewAreKeptTheOldestByTimeDroppedNeverTheOneJustMoved) {
+  const Kept& c = GetParam();
+  const time_t now = time(nullptr);
+  for (const auto& [name, days] : c.older) {
+    const std::string path = saveDir + "/" + name;
+    WriteBytes(path, name);
+    const struct timespec times[2] = {{now - days * 86400, 0}, {now - days * 86400, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+  }
   WriteBytes(SavePath(), "not a save at all");
+  ::testing::internal::CaptureStderr();
   Start().SaveOptions();
-  const std::vector<std::string> aside = SetAside();
-  ASSERT_EQ(aside.size(), 3u);
-  EXPECT_EQ(aside[0], older[2]);
-  EXPECT_EQ(aside[1], older[3]);
-  EXPECT_EQ(ReadBytes(saveDir + "/" + aside[2]), "not a save at all");
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  std::vector<std::string> aside = SetAside();
+  ASSERT_EQ(aside.size(), c.left.size() + 1);
+  const auto moved = std::find_if(aside.begin(), aside.end(), [&](const std::string& name) {
+    return ReadBytes(saveDir + "/" + name) == "not a save at all";
+  });
+  ASSERT_NE(moved, aside.end()) << "the file just moved aside is kept";
+  EXPECT_NE(said.find(saveDir + "/" + *moved), std::string::npos) << said;
+  aside.erase(moved);
+  std::vector<std::string> left(c.left.begin(), c.left.end());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(aside, left);
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SetAsideSaves,
+    ::testing::Values(
+        Kept{"InOrder",
+             {{"Vortal.dat.damaged-20200101-000000", 40}, {"Vortal.dat.damaged-20210101-000000", 30},
+              {"Vortal.dat.damaged-20220101-000000", 20}, {"Vortal.dat.damaged-20230101-000000", 10}},
+             {"Vortal.dat.damaged-20220101-000000", "Vortal.dat.damaged-20230101-000000"}},
+        // A clock set back, or files copied in: the stamps sort after the new one's.
+        Kept{"LaterStamps",
+             {{"Vortal.dat.damaged-20990101-000000", 10}, {"Vortal.dat.damaged-20980101-000000", 30},
+              {"Vortal.dat.damaged-20970101-000000", 20}},
+             {"Vortal.dat.damaged-20990101-000000", "Vortal.dat.damaged-20970101-000000"}},
+        Kept{"FewerThanKept", {{"Vortal.dat.damaged-20990101-000000", 10}}, {"Vortal.dat.damaged-20990101-000000"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFileTest, AGoodOrMissingSaveIsNeverMovedAside) {
   Start().SaveOptions();  // no save before
@@ -150,11 +215,45 @@ TEST_F(SaveFileTest, AGoodOrMissingSaveIsNeverMovedAside) {
   EXPECT_FALSE(saveFileMissing);
 }
 
+// Whatever holds the old temporary name, planted after the start or left by a crashed run, is
+// neither followed nor in the way.
+TEST_F(SaveFileTest, NothingInTheTemporaryFilesPlaceIsFollowedOrBlocksTheSave) {
+  const std::string victim = saveDir + "/players-notes.txt";
+  struct Case {
+    const char* name;
+    std::function<void(const std::string& at)> plant;
+  } cases[] = {
+      {"a link to a file of the player's", [&](const std::string& at) { ASSERT_EQ(symlink(victim.c_str(), at.c_str()), 0); }},
+      {"a folder", [](const std::string& at) { ASSERT_EQ(mkdir(at.c_str(), 0755), 0); }},
+      {"a FIFO", [](const std::string& at) { ASSERT_EQ(mkfifo(at.c_str(), 0600), 0); }},
+  };
+  int level = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes(victim, "keep me");
+    AMyGame& game = Start();
+    c.plant(SavePath() + ".tmp");
+    game.level = level = (level + 1) % 3;
+    testsupport::Deadline deadline("the save waits on what holds the temporary name");
+    game.SaveOptions();
+    EXPECT_FALSE(game.lastSaveFailed);
+    EXPECT_EQ(ReadBytes(victim), "keep me");
+    struct stat st;
+    ASSERT_EQ(lstat(SavePath().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISREG(st.st_mode));
+    EXPECT_EQ(Start().level, level);
+    std::system(("rm -rf '" + SavePath() + ".tmp'").c_str());
+  }
+  EXPECT_TRUE(host->backend.messageBoxes.empty());
+}
+
 TEST_F(SaveFileTest, ATemporaryFileLeftByAKilledSaveIsRemovedAtStart) {
   WritePlayersSave(SavePath());
   WriteBytes(SavePath() + ".tmp", "half a save");
+  WriteBytes(SavePath() + ".tmp-x0Yz9Q", "half a save");
   EXPECT_EQ(Start().playerName, "Robin");
   EXPECT_NE(access((SavePath() + ".tmp").c_str(), F_OK), 0);
+  EXPECT_NE(access((SavePath() + ".tmp-x0Yz9Q").c_str(), F_OK), 0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -209,6 +308,61 @@ TEST_F(DataFolderSave, ADamagedOneThereIsIgnoredAndLeftAlone) {
   EXPECT_TRUE(SetAside().empty());
 }
 
+// The data folder's save stands in only for a missing one: an own save that is there but cannot
+// be read is set aside, and the data folder's copy is neither read nor written.
+TEST_F(DataFolderSave, StandsInForNoOwnSaveThatIsThereButUnreadable) {
+  const std::string left = ReadBytes(ownData + "/Vortal.dat");
+  for (const char* kind : {"damaged", "a FIFO"}) {
+    SCOPED_TRACE(kind);
+    std::system(("rm -f '" + saveDir + "'/Vortal.dat*").c_str());
+    if (std::string(kind) == "a FIFO")
+      ASSERT_EQ(mkfifo(SavePath().c_str(), 0600), 0);
+    else
+      WriteBytes(SavePath(), "not a save at all");
+    testsupport::Deadline deadline("the start reads the save");
+    AMyGame& game = Start();
+    EXPECT_TRUE(saveFileMissing);
+    EXPECT_EQ(game.playerName, "");
+    ::testing::internal::CaptureStderr();
+    game.SaveOptions();
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(SetAside().size(), 1u);
+    EXPECT_EQ(ReadBytes(ownData + "/Vortal.dat"), left);
+    EXPECT_TRUE(Names(ownData, "Vortal.dat.").empty());
+    EXPECT_EQ(Start().playerName, "") << "the save folder's new save comes first";
+  }
+}
+
+// ---------------------------------------------------------------------------------------------
+// No save folder
+
+TEST_F(SaveFileTest, WithNoSaveFolderThePlayerIsToldOnceAndNothingLandsInTheWorkingFolder) {
+  std::string working;
+  ASSERT_TRUE(testsupport::NewFolder("vortaline-working", working));
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  ASSERT_EQ(chdir(working.c_str()), 0);
+  WriteBytes(working + "/afile", "x");
+  setenv("XDG_DATA_HOME", (working + "/afile/below").c_str(), 1);
+  vortaline::SetSaveDirectory("");
+
+  ::testing::internal::CaptureStderr();
+  AMyGame& game = Start();
+  game.SaveOptions();
+  game.SaveOptions();
+  const std::string said = ::testing::internal::GetCapturedStderr();
+
+  unsetenv("XDG_DATA_HOME");
+  vortaline::SetSaveDirectory(saveDir);
+  ASSERT_EQ(chdir(before), 0);
+  EXPECT_TRUE(game.lastSaveFailed);
+  EXPECT_EQ(host->backend.messageBoxes.size(), 1u);
+  EXPECT_EQ(Names(working, ""), (std::vector<std::string>{".", "..", "afile"})) << "nothing written in the working folder";
+  EXPECT_NE(said.find("Vortaline: The game has no folder"), std::string::npos) << said;
+  EXPECT_EQ(said.find("Vortaline: "), said.rfind("Vortaline: ")) << "told once: " << said;
+  std::system(("rm -rf '" + working + "'").c_str());
+}
+
 // ---------------------------------------------------------------------------------------------
 // A save that fails
 
@@ -244,8 +398,7 @@ TEST_P(FailingSave, SaysSoOnceInABoxOnEveryFailureOnStderrAndKeepsTheOldFile) {
   ASSERT_EQ(host->backend.messageBoxes.size(), 1u) << "one box a session";
   EXPECT_NE(host->backend.messageBoxes[0].second.find(c.reason), std::string::npos);
   EXPECT_EQ(ReadBytes(SavePath()), before);
-  EXPECT_TRUE(access((SavePath() + ".tmp").c_str(), F_OK) != 0 || IsFolder(SavePath() + ".tmp"))
-      << "no temporary file is left";
+  EXPECT_TRUE(Names(saveDir, "Vortal.dat.tmp").empty()) << "no temporary file is left";
 
   c.undo(SavePath());
   game.SaveOptions();
@@ -264,10 +417,7 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 [](const std::string& p) { ASSERT_EQ(rmdir(p.c_str()), 0); }, "Is a directory"},
         Failure{"AFullDisk", [](const std::string&) { vortaline::SetWriteFailureForTests(ENOSPC); },
-                [](const std::string&) { vortaline::SetWriteFailureForTests(0); }, "No space left on device"},
-        Failure{"AFolderInTheTemporaryFilesPlace",
-                [](const std::string& p) { ASSERT_EQ(mkdir((p + ".tmp").c_str(), 0755), 0); },
-                [](const std::string& p) { ASSERT_EQ(rmdir((p + ".tmp").c_str()), 0); }, "Is a directory"}),
+                [](const std::string&) { vortaline::SetWriteFailureForTests(0); }, "No space left on device"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SaveFileTest, AnUnreadSaveInAFolderIsNotMovedAndTheSaveFails) {

@@ -2,6 +2,7 @@
 // saved key, missing, damaged and hand-made files, and the board texts' reading rules.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -173,10 +174,13 @@ TEST_F(GameTest, ASaveThatCannotBeWrittenKeepsTheOldFile) {
   std::ifstream before(SavePath(), std::ios::binary);
   std::string old((std::istreambuf_iterator<char>(before)), {});
   ASSERT_FALSE(old.empty());
-  // A folder where the temporary file should go makes the write fail before the rename.
-  ASSERT_EQ(std::system(("mkdir '" + SavePath() + ".tmp'").c_str()), 0);
+  // The write fails after its temporary file is made, before the rename.
+  vortaline::SetWriteFailureForTests(EIO);
   game.level = 2;
+  ::testing::internal::CaptureStderr();
   game.SaveOptions();
+  ::testing::internal::GetCapturedStderr();
+  vortaline::SetWriteFailureForTests(0);
   std::ifstream after(SavePath(), std::ios::binary);
   EXPECT_EQ(std::string((std::istreambuf_iterator<char>(after)), {}), old);
   EXPECT_EQ(Start().level, 1);
