@@ -1,7 +1,9 @@
 // Where the tests find the generated data: VORTALINE_DATA when it is set, else the folder this
-// build generates the data into, so a test binary run on its own tests what ctest tests.
+// build generates the data into, so a test binary run on its own tests what ctest tests. The
+// fixtures read it through a folder of links that holds no save.
 #pragma once
 #include <dirent.h>
+#include <strings.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -34,17 +36,6 @@ inline ::testing::AssertionResult GeneratedDataIn(const std::string& dir) {
                                            << " (build the vortaline_data target, or set VORTALINE_DATA)";
   }
   return ::testing::AssertionSuccess();
-}
-
-// Points the data lookup at the generated data, whose folder goes to *dir when asked for; the
-// failure of GeneratedDataIn when it is missing.
-inline ::testing::AssertionResult UseGeneratedData(std::string* dir = nullptr) {
-  const std::string found = DataDir();
-  ::testing::AssertionResult there = GeneratedDataIn(found);
-  if (!there) return there;
-  vortaline::SetDataDirectory(found);
-  if (dir) *dir = found;
-  return there;
 }
 
 // A new empty folder /tmp/<prefix>-XXXXXX, named in made.
@@ -80,6 +71,39 @@ inline ::testing::AssertionResult LinkedFolder(const std::string& from, const st
   }
   closedir(dir);
   return ::testing::AssertionSuccess();
+}
+
+// Points the data lookup at the generated data, whose folder goes to *dir when asked for; the
+// failure of GeneratedDataIn when it is missing. The folder the lookup gets is one of links of
+// this process's own, made once, without any save: the generated folder itself may hold one (the
+// game saves beside its data when started from it), and no test reads a save of anybody's.
+inline ::testing::AssertionResult UseGeneratedData(std::string* dir = nullptr) {
+  const std::string found = DataDir();
+  ::testing::AssertionResult there = GeneratedDataIn(found);
+  if (!there) return there;
+  struct Links {
+    std::string from, path;
+    pid_t owner = getpid();
+    // A forked child's exit leaves the folder to its parent.
+    ~Links() {
+      if (!path.empty() && getpid() == owner) std::system(("rm -rf '" + path + "'").c_str());
+    }
+  };
+  static Links links;
+  if (links.path.empty() || links.from != found) {
+    if (!links.path.empty()) std::system(("rm -rf '" + links.path + "'").c_str());
+    links.path.clear();
+    std::string made;
+    ::testing::AssertionResult done = LinkedFolder(
+        found, "vortaline-data",
+        [](const std::string& name) { return strncasecmp(name.c_str(), "vortal.dat", 10) == 0; }, made);
+    if (!made.empty()) links.path = made;
+    if (!done) return done;
+    links.from = found;
+  }
+  vortaline::SetDataDirectory(links.path);
+  if (dir) *dir = links.path;
+  return there;
 }
 
 }  // namespace testsupport
