@@ -37,7 +37,7 @@ list(LENGTH clips clipCount)
 if(NOT (clipCount EQUAL 92))
   fail("share/vortaline/clp holds ${clipCount} clip files, not 92")
 endif()
-file(GLOB_RECURSE strays ${data}/Vortal.dat ${data}/*.tmp ${data}/*.stamp)
+file(GLOB_RECURSE strays ${data}/Vortal.dat* ${data}/*.tmp ${data}/*.stamp)
 if(NOT ("${strays}" STREQUAL ""))
   fail("share/vortaline holds files that are not data: ${strays}")
 endif()
@@ -89,8 +89,10 @@ endforeach()
 
 # The installed program's data lookup, started from a folder without data and without the
 # build's data variable: it must find share/vortaline and keep its saves in the player's folder.
+# An empty "data" folder beside it (a build tree's name) is no data folder.
 get_filename_component(probeName ${PROBE} NAME)
 file(COPY ${PROBE} DESTINATION ${prefix}/bin)
+file(MAKE_DIRECTORY ${prefix}/bin/data)
 execute_process(COMMAND ${CMAKE_COMMAND} -E env --unset=VORTALINE_DATA XDG_DATA_HOME=${saves}
                         ${prefix}/bin/${probeName}
                 WORKING_DIRECTORY ${elsewhere} RESULT_VARIABLE result OUTPUT_VARIABLE found)
