@@ -379,11 +379,12 @@ void AMyGame::SaveOptions() {
 void AMyGame::ReportNoSaveFolder() {
   if (noSaveFolderTold) return;
   noSaveFolderTold = true;
-  const char* text =
-      "The game has no folder to keep its save in (HOME and XDG_DATA_HOME name none that can be made): "
-      "options, the Top 10 and the game will not be kept.";
-  std::fprintf(stderr, "Vortaline: %s\n", text);
-  if (window && !window->Destroyed()) ReportError("%s", text);
+  std::fprintf(stderr,
+               "Vortaline: The game has no folder to keep its save in (HOME and XDG_DATA_HOME name none that can be "
+               "made): options, the Top 10 and the game will not be kept.\n");
+  if (window && !window->Destroyed())
+    ReportError("The game has no folder to keep its save in:\nHOME and XDG_DATA_HOME name none that can be made.\n"
+                "Options, the Top 10 and the game will not be kept.");
 }
 
 void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reason) {
@@ -463,7 +464,7 @@ void AMyGame::LoadOptions() {
       const std::string where = path.substr(0, path.rfind('/') + 1) + name;
       std::fprintf(stderr, "Vortaline: an earlier save file could not be read; it was moved to %s\n", where.c_str());
       if (window && !window->Destroyed())
-        ReportError("Your earlier save file could not be read, so the game started afresh. The old file was moved to %s",
+        ReportError("Your earlier save file could not be read:\nthe game started afresh.\nThe old file was moved to\n%s",
                     where.c_str());
     }
   }
