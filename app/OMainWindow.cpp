@@ -43,6 +43,8 @@ constexpr int kAlreadyRunningExitCode = 3;
 // the first one's when it closes. False (after saying so) when another copy holds the folder.
 bool HoldSaveFolder(vortaline::SaveFolderLock& lock) {
   const std::string folder = vortaline::SaveDirectory();
+  // No save folder: nothing is saved to guard, and no lock file goes into the working folder.
+  if (folder.empty()) return true;
   int error = 0;
   switch (lock.Take(folder, &error)) {
     case vortaline::SaveFolderLock::Taken:
