@@ -1,5 +1,7 @@
 #include "engine/platform/CloseSignals.h"
 
+#include <unistd.h>
+
 #include <csignal>
 
 namespace platform {
@@ -7,10 +9,14 @@ namespace platform {
 namespace {
 
 volatile std::sig_atomic_t noted = 0;
+volatile std::sig_atomic_t boxOpen = 0;
 
 constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
-void NoteSignal(int number) { noted = number; }
+void NoteSignal(int number) {
+  if (boxOpen) _exit(128 + number);
+  noted = number;
+}
 
 }  // namespace
 
@@ -29,5 +35,14 @@ int TakeCloseSignal() {
   if (number != 0) noted = 0;
   return number;
 }
+
+void EnterModalBox() {
+  boxOpen = 1;
+  // A signal that came before the flag was set would otherwise wait behind the box.
+  const int number = noted;
+  if (number != 0) _exit(128 + number);
+}
+
+void LeaveModalBox() { boxOpen = 0; }
 
 }  // namespace platform

@@ -13,4 +13,11 @@ void CatchCloseSignals();
 // The signal noted since the last call, or 0; the note is cleared.
 int TakeCloseSignal();
 
+// A modal box runs a loop of its own that never takes the note, so while one is up a close
+// signal ends the program at once, with 128 + its number, as the signal's own action would; a
+// signal noted before the box goes up ends it there. What there is to keep is saved before any
+// box is shown (or cannot be saved at all: no folder, another copy's folder, a failed write).
+void EnterModalBox();
+void LeaveModalBox();
+
 }  // namespace platform

@@ -8,6 +8,7 @@
 
 #include "engine/bitmap/OBitmap.h"
 #include "engine/platform/Audio.h"
+#include "engine/platform/CloseSignals.h"
 #include "engine/sound/OVolumeOut.h"
 
 namespace {
@@ -17,7 +18,10 @@ OWindow* liveWindow = nullptr;
 // Every error box is also one line on stderr, for a player with no desktop to show it.
 void ShowErrorBox(platform::Platform& backend, const char* caption, const char* text) {
   std::fprintf(stderr, "%s\n", text);
+  std::fflush(stderr);
+  platform::EnterModalBox();
   backend.MessageBox(caption, text);
+  platform::LeaveModalBox();
 }
 }  // namespace
 

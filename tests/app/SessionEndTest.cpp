@@ -259,3 +259,37 @@ TEST_F(SessionEnd, ADisplayLostBeforeTheSaveIsReadLeavesTheSaveAsItWasAndOneAfte
 }
 
 }  // namespace
+
+// A box waits in a loop of its own, which never takes a signal's note: a logout while one is up
+// must still end the program, at once, whether the signal comes during the box or just before it.
+TEST(ModalBox, ACloseSignalEndsTheProgramInsteadOfWaitingBehindABox) {
+  class SignalDuringBox : public HeadlessPlatform {
+   public:
+    bool before = false;
+    void MessageBox(const char* caption, const char* text) override {
+      HeadlessPlatform::MessageBox(caption, text);
+      if (!before) std::raise(SIGTERM);
+    }
+  };
+  for (bool before : {false, true}) {
+    SCOPED_TRACE(before ? "signal before the box" : "signal during the box");
+    EXPECT_EXIT(
+        {
+          platform::CatchCloseSignals();
+          SignalDuringBox host;
+          host.before = before;
+          platform::SetCurrent(&host);
+          if (before) std::raise(SIGTERM);
+          ReportError("The game could not be saved");
+          std::fprintf(stderr, "the box was answered\n");
+          std::exit(0);
+        },
+        ::testing::ExitedWithCode(128 + SIGTERM), "could not be saved");
+  }
+  // Without a box the signal is only noted, for the frame loop to take.
+  platform::CatchCloseSignals();
+  platform::TakeCloseSignal();
+  std::raise(SIGHUP);
+  EXPECT_EQ(platform::TakeCloseSignal(), SIGHUP);
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The real program's session end under a private X display: each signal that asks it to end
 # (and SIGTERM with SIGHUP at once, as a logout sends them) saves the game in progress and ends
-# with 0; a second copy on the same save folder says the game is already running, ends with 3
-# once its box is dismissed, and leaves the first one's save as it was.
+# with 0; a second copy on the same save folder says the game is already running, ends at once at
+# a SIGTERM while its box waits for an answer, and leaves the first one's save as it was.
 # Exit 77 (reported by CTest as skipped, with this message) when Xvfb or xdotool is missing.
 set -u
 game=$1
@@ -97,19 +97,13 @@ if up $first; then
     kill -0 $second 2>/dev/null || break
     sleep 0.1
   done
-  if grep -q "already running" "$dir/second.log"; then
-    # The box is the second copy's only window: every visible window but the first copy's.
-    sleep 1
-    own=$(DISPLAY=$disp xdotool search --onlyvisible --pid $first 2>/dev/null)
-    for w in $(DISPLAY=$disp xdotool search --onlyvisible --name '' 2>/dev/null); do
-      echo "$own" | grep -qx "$w" || DISPLAY=$disp xdotool key --window "$w" Return 2>/dev/null
-    done
-  fi
+  # Its box waits for an answer; a close signal, as a logout sends, must end it at once.
+  grep -q "already running" "$dir/second.log" && { sleep 1; kill -TERM $second 2>/dev/null; }
   saved=$(cksum <"$dir/data/Vortal.dat")
   if ! ended $second 20; then
     fail "the second copy still runs" "$dir/second.log"
-  elif [ $code -ne 3 ]; then
-    fail "the second copy ended with $code, not 3" "$dir/second.log"
+  elif [ $code -ne 143 ]; then
+    fail "the second copy ended with $code, not 143 (SIGTERM during its box)" "$dir/second.log"
   elif ! grep -q "already running" "$dir/second.log"; then
     fail "the second copy did not say that the game is already running" "$dir/second.log"
   elif [ "$(cksum <"$dir/data/Vortal.dat")" != "$saved" ]; then
@@ -119,7 +113,7 @@ if up $first; then
   if ! ended $first 20 || [ $code -ne 0 ] || ! in_progress; then
     fail "the first copy did not save and end after the second one" "$dir/first.log"
   elif [ $failed -eq 0 ]; then
-    echo "a second copy said the game is already running and ended with 3; the first one saved"
+    echo "a second copy said the game is already running and ended at a TERM during its box; the first one saved"
   fi
 else
   fail "the first copy's window never stood" "$dir/first.log"
