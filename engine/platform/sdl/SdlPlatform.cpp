@@ -190,8 +190,9 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
     case SDL_KEYUP: {
       const auto held = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
       bool down = sdl.type == SDL_KEYDOWN;
-      // Also for keys without a number of their own: most punctuation has none.
-      if (down) typedWith = held;
+      // Also for keys without a number of their own: most punctuation has none. A modifier
+      // pressed after a key, before that key's text arrives, types nothing and judges nothing.
+      if (down && !IsModifierKey(sdl.key.keysym.sym)) typedWith = held;
       int vk = VirtualKeyOf(sdl.key.keysym.sym, sdl.key.keysym.scancode);
       if (!vk) break;
       int mods = ModifiersOf(held);

@@ -74,8 +74,8 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
-  // The modifiers of the last key press: its text follows it in the queue, often after the keys
-  // were let go.
+  // The modifiers of the last press of a key that types: its text follows it in the queue, often
+  // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;
   std::deque<Event> queue;
   std::vector<pid_t> children;
