@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/FullScreenScale.h"
 
 namespace platform {
 
@@ -45,6 +46,8 @@ class SdlPlatform : public Platform {
 
   // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
+  // Copies the window's own picture as last sent (0xRRGGBB, top row first); for tests.
+  bool ReadWindow(std::vector<uint32_t>& out, int& width, int& height) const;
   // Window pixels sent to the display so far; for the smoke test.
   long long SentPixels() const { return sentPixels; }
 
@@ -59,8 +62,8 @@ class SdlPlatform : public Platform {
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
-  // Where the client picture stands in the window: scale and offsets of the scaled desktop.
-  void Placement(double& scale, double& offX, double& offY) const;
+  // Where the client picture stands in the window: identity unless full screen.
+  FullScreenScale Scale() const;
   void ToClient(int& x, int& y) const;
 
   bool initialised = false;
