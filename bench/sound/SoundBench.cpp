@@ -113,8 +113,9 @@ BENCHMARK(BM_IdleThatClosesTheDevice)->UseManualTime()->Iterations(20)->Unit(ben
 
 void Fill(void*, Uint8* stream, int length) { std::memset(stream, 0, static_cast<size_t>(length)); }
 
-// SDL's own open and close of the device the backend opens, on the calling thread.
-void BM_SdlOpenAndCloseThemselves(benchmark::State& state) {
+// SDL's own open and close of the device the backend opens, each timed on the calling thread:
+// what the frame loop waited for when it opened and closed the device itself.
+void SdlOpenAndClose(benchmark::State& state, bool timeOpen) {
   UseDriver();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return state.SkipWithError("no audio driver");
   SDL_AudioSpec want{};
@@ -123,26 +124,25 @@ void BM_SdlOpenAndCloseThemselves(benchmark::State& state) {
   want.channels = 2;
   want.samples = 512;
   want.callback = Fill;
-  double open = 0, close = 0;
   for (auto _ : state) {
     auto start = Clock::now();
     SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
     if (!id) return state.SkipWithError("no audio device");
     SDL_PauseAudioDevice(id, 0);
-    const double o = Seconds(start);
+    const double open = Seconds(start);
     std::this_thread::sleep_for(std::chrono::milliseconds(30));
     start = Clock::now();
     SDL_CloseAudioDevice(id);
-    const double c = Seconds(start);
-    open += o;
-    close += c;
-    state.SetIterationTime(o + c);
+    state.SetIterationTime(timeOpen ? open : Seconds(start));
   }
-  state.counters["open_ms"] = 1000 * open / static_cast<double>(state.iterations());
-  state.counters["close_ms"] = 1000 * close / static_cast<double>(state.iterations());
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
-BENCHMARK(BM_SdlOpenAndCloseThemselves)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_SdlOpenItself(benchmark::State& state) { SdlOpenAndClose(state, true); }
+BENCHMARK(BM_SdlOpenItself)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
+
+void BM_SdlCloseItself(benchmark::State& state) { SdlOpenAndClose(state, false); }
+BENCHMARK(BM_SdlCloseItself)->UseManualTime()->Iterations(20)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
