@@ -1,8 +1,10 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
+#include <pthread.h>
 
 #include <chrono>
+#include <csignal>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -109,6 +111,13 @@ bool Audible(const SdlAudio::Device& device) {
 // opening, closing) runs here, never on the game's frame loop.
 void RunHelper(std::shared_ptr<SdlAudio::Device> device) {
   using State = SdlAudio::Device::State;
+  // The signals that ask the program to end go to the frame loop's thread, as SDL's own
+  // threads leave them.
+  sigset_t mask;
+  sigemptyset(&mask);
+  for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGCHLD, SIGWINCH})
+    sigaddset(&mask, number);
+  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
   // Kept once started: starting it again (a connection to the sound server) would delay the
   // first sound after every silence; without a device it runs no thread of its own.
   bool subsystemStarted = false;
