@@ -1,10 +1,8 @@
 #include "engine/platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
-#include <pthread.h>
 
 #include <chrono>
-#include <csignal>
 #include <climits>
 #include <condition_variable>
 #include <cstring>
@@ -109,15 +107,12 @@ bool Audible(const SdlAudio::Device& device) {
 
 // The device's own thread of ours: every SDL audio call that waits (starting the subsystem,
 // opening, closing) runs here, never on the game's frame loop.
-void RunHelper(std::shared_ptr<SdlAudio::Device> device) {
+// An SDL thread, so SDL frees what it keeps for the thread (its error text) when it ends, and
+// the signals that ask the program to end go to the frame loop's thread.
+int RunHelper(void* data) {
   using State = SdlAudio::Device::State;
-  // The signals that ask the program to end go to the frame loop's thread, as SDL's own
-  // threads leave them.
-  sigset_t mask;
-  sigemptyset(&mask);
-  for (int number : {SIGHUP, SIGINT, SIGQUIT, SIGPIPE, SIGALRM, SIGTERM, SIGCHLD, SIGWINCH})
-    sigaddset(&mask, number);
-  pthread_sigmask(SIG_BLOCK, &mask, nullptr);
+  std::shared_ptr<SdlAudio::Device> device = std::move(*static_cast<std::shared_ptr<SdlAudio::Device>*>(data));
+  delete static_cast<std::shared_ptr<SdlAudio::Device>*>(data);
   // Kept once started: starting it again (a connection to the sound server) would delay the
   // first sound after every silence; without a device it runs no thread of its own.
   bool subsystemStarted = false;
@@ -179,6 +174,7 @@ void RunHelper(std::shared_ptr<SdlAudio::Device> device) {
   }
   hold.unlock();
   if (subsystemStarted) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  return 0;
 }
 
 }  // namespace
@@ -193,14 +189,14 @@ SdlAudio::SdlAudio(Clock now) : device(std::make_shared<Device>()), now(std::mov
 
 SdlAudio::~SdlAudio() {
   if (detail::currentAudio == this) SetCurrentAudio(nullptr);
-  if (!helper.joinable()) return;
+  if (!helper) return;
   {
     std::lock_guard<std::mutex> hold(device->lock);
     device->quit = true;
   }
   device->changed.notify_all();
   // The helper never waits for this thread, so the join ends once SDL has closed the device.
-  helper.join();
+  SDL_WaitThread(helper, nullptr);
 }
 
 void SdlAudio::Want(bool open) {
@@ -209,7 +205,15 @@ void SdlAudio::Want(bool open) {
     device->wantOpen = open;
   }
   device->changed.notify_all();
-  if (!helper.joinable()) helper = std::thread(RunHelper, device);
+  if (helper) return;
+  auto* shared = new std::shared_ptr<Device>(device);
+  helper = SDL_CreateThread(RunHelper, "sound device", shared);
+  if (helper) return;
+  // No thread, no sound: everything stays silent.
+  delete shared;
+  std::lock_guard<std::mutex> hold(device->lock);
+  device->failed = true;
+  device->voice.reset();
 }
 
 bool SdlAudio::Open() {

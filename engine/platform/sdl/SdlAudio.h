@@ -9,9 +9,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <thread>
 
 #include "engine/platform/Audio.h"
+
+struct SDL_Thread;
 
 namespace platform {
 
@@ -62,7 +63,7 @@ class SdlAudio final : public Audio {
 
   // Shared with the helper, which may outlive nothing of this object but this.
   std::shared_ptr<Device> device;
-  std::thread helper;
+  SDL_Thread* helper = nullptr;
   Clock now;
 };
 
