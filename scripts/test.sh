@@ -33,7 +33,7 @@ for b in "$top"/build/test/bench/*/bench_*; do
   # between a binary's benchmarks.
   out=()
   case $(basename "$b") in
-    bench_bitmap|bench_screen) out=(--benchmark_out="$figures/$(basename "$b").csv" --benchmark_out_format=csv);;
+    bench_bitmap|bench_screen|bench_sound) out=(--benchmark_out="$figures/$(basename "$b").csv" --benchmark_out_format=csv);;
   esac
   VORTALINE_DATA="$top/build/test/data" "$b" --benchmark_min_time=0.2 "${out[@]}"
 done
@@ -50,6 +50,21 @@ if [ -n "$copy" ] && [ -n "$frame" ] && [ -n "$screen" ]; then
   awk -v c="$copy" -v f="$frame" -v s="$screen" 'BEGIN {
     printf "Against the plain copy (%.1f us): BM_GameFrame %.1f us = %.2fx (goal 4x), OneFrame %.1f us = %.2fx (goal 6x)\n",
       c, f, f / c, s, s / c }'
+fi
+
+# What the sound device holds the frame loop for, against what SDL's own open and close take.
+real_ms() {  # file benchmark
+  awk -F, -v name="\"$2/iterations:20/manual_time\"" '$1 == name {
+    f = $5 == "ns" ? 0.000001 : $5 == "us" ? 0.001 : $5 == "s" ? 1000 : 1; print $3 * f; exit }' "$1" 2>/dev/null || true
+}
+snd_play=$(real_ms "$figures/bench_sound.csv" BM_PlayOnAClosedDevice)
+snd_idle=$(real_ms "$figures/bench_sound.csv" BM_IdleThatClosesTheDevice)
+snd_open=$(real_ms "$figures/bench_sound.csv" BM_SdlOpenItself)
+snd_close=$(real_ms "$figures/bench_sound.csv" BM_SdlCloseItself)
+if [ -n "$snd_play" ] && [ -n "$snd_idle" ] && [ -n "$snd_open" ] && [ -n "$snd_close" ]; then
+  awk -v p="$snd_play" -v i="$snd_idle" -v o="$snd_open" -v c="$snd_close" 'BEGIN {
+    printf "Sound device on the frame loop: the Play that opens it %.3f ms (SDL open %.3f ms), the Idle that closes it %.3f ms (SDL close %.3f ms)\n",
+      p, o, i, c }'
 fi
 
 # The real program on a virtual display: start-up, idle and demo CPU, peak memory (printed only).

@@ -85,8 +85,9 @@ int OWindow::Run() {
       continue;
     }
     if (pointerMoved) {
-      // A full-screen switch moves the client under a pointer that stands still, and no move
-      // is reported: hover looks must follow where the pointer is now.
+      // A full-screen switch moves the client under a pointer that stands still, a restore
+      // shows it under one that moved unseen, and no move is reported: hover looks must follow
+      // where the pointer is now.
       pointerMoved = false;
       int x = 0, y = 0;
       GetMousePos(x, y);
@@ -207,6 +208,10 @@ void OWindow::HandleEvent(const platform::Event& event) {
   const int y = event.y & 0xFFFF;
   switch (event.type) {
     case Event::Size:
+      // A restored window stands under a pointer that may have moved anywhere meanwhile, and no
+      // move is reported: hover looks must follow where the pointer is now, as after a switch.
+      if (event.w > 0 && event.h > 0 && minimised) pointerMoved = true;
+      minimised = event.w <= 0 || event.h <= 0;
       // Re-placing the window is meaningless while it covers the display.
       if (restorePending && event.w > 0 && event.h > 0 && !fullScreen) {
         backend->SetWindowRect(windowX, windowY, clientWidth, clientHeight);

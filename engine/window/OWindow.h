@@ -96,7 +96,8 @@ class OWindow {
   platform::Platform* backend = nullptr;
   bool destroyed = false;
   bool created = false;
-  bool pointerMoved = false;  // a full-screen switch asks for the hover looks to be checked
+  bool pointerMoved = false;  // a full-screen switch or a restore asks for the hover looks to be checked
+  bool minimised = false;     // the last size reported was none
 };
 
 // A modal message box from a printf format, cut to 1023 characters; empty caption.

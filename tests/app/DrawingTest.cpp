@@ -154,4 +154,49 @@ TEST_F(DrawingRun, EveryDrawnFrameEqualsAFullRedrawOfTheSameState) {
   EXPECT_LT(perTick, 800 * 600 / 4);
 }
 
+// The pointer leaves the window while it is minimised and no move reaches the game: after the
+// restore the tab that minimised it must not stay lit.
+TEST_F(DrawingRun, TheMinimiseTabIsNotLitAfterARestoreWithThePointerElsewhere) {
+  host.Push(At(Event::MouseMove, 200, 200), 400);
+  host.Push(At(Event::LButtonDown, 200, 200));  // a click ends the intro
+  host.Push(At(Event::LButtonUp, 200, 200));
+  auto tab = [] { return static_cast<AMyGame*>(gameScreen)->minimiseButton; };
+  auto size = [](int w, int h) {
+    Event e = At(Event::Size, 0, 0);
+    e.w = w;
+    e.h = h;
+    return e;
+  };
+  bool scripted = false, litWhenMinimised = false;
+  uint32_t restoredAt = 0;
+  int checks = 0, lit = 0;
+  host.onWait = [&](HeadlessPlatform& h) {
+    if (!scripted && currentScreen && currentScreen == gameScreen) {
+      scripted = true;
+      ClickButton(tab());
+    }
+    if (!restoredAt && h.minimiseCount == 1) {
+      litWhenMinimised = tab()->sequenceIndex == 2;
+      // The desktop minimises the window; the pointer moves on meanwhile; the task bar restores it.
+      restoredAt = h.NowMs() + 1000;
+      h.PushAt(h.NowMs() + 20, size(0, 0));
+      h.cursorX = 400, h.cursorY = 700;
+      h.PushAt(restoredAt, At(Event::Activate, 0, 0));
+      h.PushAt(restoredAt, size(800, 600));
+      h.PushAt(restoredAt, At(Event::Paint, 0, 0));
+      h.PushAt(restoredAt + 500, At(Event::KeyDown, 0x1B, 0));
+    }
+    if (restoredAt && h.NowMs() > restoredAt + 100 && h.NowMs() < restoredAt + 400) {
+      ++checks;
+      if (tab()->sequenceIndex == 2) ++lit;
+    }
+  };
+  host.SetIdleCloseMs(5000);
+  EXPECT_EQ(VortalineMain(host), 0);
+  ASSERT_EQ(host.minimiseCount, 1);
+  EXPECT_TRUE(litWhenMinimised) << "the tab under the pointer shows its hover look when it is clicked";
+  EXPECT_GT(checks, 0);
+  EXPECT_EQ(lit, 0) << "the minimise tab stayed lit after the restore";
+}
+
 }  // namespace

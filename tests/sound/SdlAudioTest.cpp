@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -40,6 +41,26 @@ bool HasDummyDriver() {
 }
 
 bool AudioSubsystemRuns() { return SDL_WasInit(SDL_INIT_AUDIO) != 0; }
+
+// The helper opens and closes the device: waits until it stands open (or closed); false when it
+// does not within limitMs.
+bool Settles(SdlAudio& audio, bool open, int limitMs = 5000) {
+  auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (audio.IsOpen() != open) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
+
+bool FailsWithin(SdlAudio& audio, int limitMs) {
+  auto end = Clock::now() + std::chrono::milliseconds(limitMs);
+  while (!audio.OpenFailed()) {
+    if (Clock::now() > end) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  return true;
+}
 
 class SdlAudioTest : public ::testing::Test {
  protected:
@@ -119,10 +140,11 @@ class SdlAudioIdleTest : public ::testing::Test {
     ASSERT_TRUE(WaitForSilence(audio, 5000));
     nowMs += SdlAudio::kIdleCloseMs - 1;
     audio.Idle();
+    Sleep(100);  // time enough for the helper to close it, were it asked to
     EXPECT_TRUE(audio.IsOpen());
     nowMs += 1;
     audio.Idle();
-    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_TRUE(Settles(audio, false));
   }
 
   uint64_t nowMs = 1000;
@@ -148,7 +170,7 @@ TEST_F(SdlAudioIdleTest, SoundsArePreparedBeforeAnyDeviceAndPlayAtTheirLength) {
   // rate or channel count would halve or double it).
   auto start = Clock::now();
   audio.Play(0, first, true);
-  ASSERT_TRUE(audio.IsOpen());
+  ASSERT_TRUE(Settles(audio, true));
   EXPECT_TRUE(audio.IsPlaying());
   EXPECT_TRUE(WaitForSilence(audio, 5000));
   const auto lasted = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
@@ -166,7 +188,7 @@ TEST_F(SdlAudioIdleTest, NothingRunsUntilASoundPlaysAndIdleCostsNothingMeanwhile
   EXPECT_EQ(reads, 0);
   std::vector<unsigned char> wav = MakeWav(300);
   audio.PlayWave(0, wav.data(), wav.size(), false);  // a sound that does not interrupt opens too
-  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(Settles(audio, true));
   EXPECT_TRUE(AudioSubsystemRuns());
   EXPECT_TRUE(audio.IsPlaying());
 }
@@ -174,7 +196,7 @@ TEST_F(SdlAudioIdleTest, NothingRunsUntilASoundPlaysAndIdleCostsNothingMeanwhile
 TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOpensItAgain) {
   std::vector<unsigned char> wav = MakeWav(50);
   audio.PlayWave(0, wav.data(), wav.size(), true);
-  ASSERT_TRUE(audio.IsOpen());
+  ASSERT_TRUE(Settles(audio, true));
   ExpectOpenUntilTheIdleTimeThenClosed();
   EXPECT_TRUE(AudioSubsystemRuns()) << "kept for the next sound";
   EXPECT_FALSE(audio.IsPlaying());
@@ -183,7 +205,7 @@ TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOp
   audio.Idle();
   EXPECT_EQ(reads, readsWhenClosed);
   audio.PlayWave(0, wav.data(), wav.size(), true);
-  EXPECT_TRUE(audio.IsOpen());
+  EXPECT_TRUE(Settles(audio, true));
   EXPECT_TRUE(audio.IsPlaying());
 }
 
@@ -213,6 +235,7 @@ TEST_F(SdlAudioIdleTest, AFailedOpenIsNotTriedAgain) {
   auto sound = audio.Prepare(wav.data(), wav.size());
   ASSERT_NE(sound, nullptr);
   audio.Play(0, sound, true);
+  EXPECT_TRUE(FailsWithin(audio, 5000));
   EXPECT_FALSE(audio.IsOpen());
   EXPECT_TRUE(audio.OpenFailed());
   EXPECT_FALSE(AudioSubsystemRuns());
@@ -226,6 +249,68 @@ TEST_F(SdlAudioIdleTest, AFailedOpenIsNotTriedAgain) {
   EXPECT_FALSE(audio.IsPlaying());
   audio.Idle();
   audio.StopAll();
+}
+
+// The device SDL has playing for the backend; 0 when none.
+SDL_AudioDeviceID PlayingDevice() {
+  for (SDL_AudioDeviceID id = 1; id < 64; ++id)
+    if (SDL_GetAudioDeviceStatus(id) == SDL_AUDIO_PLAYING) return id;
+  return 0;
+}
+
+// While SDL's audio thread cannot stop (its device lock is held here), the Idle that closes the
+// device and the Play that opens it again return at once: the frame loop that calls them is
+// never held by the sound device. The sound plays once the device stands again.
+TEST_F(SdlAudioIdleTest, ClosingAndReopeningNeverHoldTheCaller) {
+  std::vector<unsigned char> click = MakeWav(50), longer = MakeWav(300);
+  audio.PlayWave(0, click.data(), click.size(), true);
+  ASSERT_TRUE(Settles(audio, true));
+  ASSERT_TRUE(WaitForSilence(audio, 5000));
+  const SDL_AudioDeviceID id = PlayingDevice();
+  ASSERT_NE(id, 0u);
+  nowMs += SdlAudio::kIdleCloseMs;
+  SDL_LockAudioDevice(id);
+  std::atomic<int> stage{0};
+  std::thread caller([&] {
+    audio.Idle();
+    stage = 1;
+    audio.PlayWave(1, longer.data(), longer.size(), true);
+    stage = 2;
+  });
+  const auto end = Clock::now() + std::chrono::seconds(3);
+  while (stage != 2 && Clock::now() < end) Sleep(2);
+  const int reached = stage;
+  SDL_UnlockAudioDevice(id);
+  caller.join();
+  EXPECT_EQ(reached, 2) << (reached == 0 ? "Idle" : "Play") << " waited for SDL's audio thread to stop";
+  EXPECT_TRUE(audio.IsPlaying()) << "a sound played while the device closes waits for the next open";
+  EXPECT_TRUE(Settles(audio, true));
+  const auto start = Clock::now();
+  EXPECT_TRUE(WaitForSilence(audio, 5000));
+  EXPECT_GE(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count(), 200)
+      << "the whole sound is heard";
+}
+
+// The end of the program while the helper opens or closes the device waits for it, and leaves
+// no audio running.
+TEST_F(SdlAudioIdleTest, EndingWhileTheDeviceOpensOrClosesLeavesNothingRunning) {
+  std::vector<unsigned char> wav = MakeWav(300);
+  {
+    SdlAudio opening;
+    opening.PlayWave(0, wav.data(), wav.size(), true);
+  }
+  EXPECT_FALSE(AudioSubsystemRuns());
+  {
+    uint64_t t = 1000;
+    SdlAudio closing([&t] { return t; });
+    ASSERT_TRUE(closing.Open());
+    t += SdlAudio::kIdleCloseMs;
+    closing.Idle();
+    closing.PlayWave(0, wav.data(), wav.size(), true);
+    closing.Idle();
+  }
+  EXPECT_FALSE(AudioSubsystemRuns());
+  EXPECT_EQ(PlayingDevice(), 0u);
 }
 
 TEST(SdlAudioNoDeviceTest, WithoutADeviceEverythingIsSilentAndHarmless) {

@@ -194,6 +194,22 @@ TEST_F(WindowTest, AFullScreenSwitchReportsWhereThePointerNowIs) {
   EXPECT_EQ(window.log, (std::vector<std::string>{"move 123,45", "move 65531,700"}));
 }
 
+// A minimised window misses the pointer's moves; restored, it reports where the pointer is. A
+// size change that is no restore reports nothing.
+TEST_F(WindowTest, ARestoreReportsWhereThePointerNowIs) {
+  Event minimised = Ev(Event::Size), restored = Ev(Event::Size);
+  restored.w = 800;
+  restored.h = 600;
+  host.PushAt(host.NowMs() + 10, restored);
+  host.PushAt(host.NowMs() + 20, minimised);
+  window.onTick = [&](RecordingWindow& w, int) {
+    if (w.ticks.size() == 3) host.cursorX = 810, host.cursorY = 20;
+  };
+  host.PushAt(host.NowMs() + 50, restored);
+  RunFor(80);
+  EXPECT_EQ(window.log, (std::vector<std::string>{"move 810,20"}));
+}
+
 TEST_F(WindowTest, NoTickWhileInputWaits) {
   // Fifty events visible at once, each taking 1 ms to handle: the loop drains them all first.
   host.SetNow(5000);

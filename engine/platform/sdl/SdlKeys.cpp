@@ -67,6 +67,17 @@ bool IsSystemKey(int vk, SDL_Keymod mod) {
   return vk == kF4 || !IsAltGr(mod);
 }
 
+bool IsModifierKey(SDL_Keycode key) {
+  switch (key) {
+    case SDLK_LSHIFT: case SDLK_RSHIFT: case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LALT: case SDLK_RALT:
+    case SDLK_LGUI: case SDLK_RGUI: case SDLK_MODE: case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool TextArrives(SDL_Keymod mod) { return IsAltGr(mod) || !(mod & (KMOD_ALT | KMOD_CTRL)); }
 
 }  // namespace platform

@@ -17,6 +17,9 @@ bool IsAltGr(SDL_Keymod mod);
 // Whether a key press arrives as a system key: Alt itself, F10, F4 under any Alt, and any other
 // key under an Alt that is not AltGr.
 bool IsSystemKey(int vk, SDL_Keymod mod);
+// Whether the key only changes what other keys do (Shift, Ctrl, Alt, AltGr, the logo keys, the
+// locks): it types nothing itself.
+bool IsModifierKey(SDL_Keycode key);
 // Whether typed text reaches the screens: not under Ctrl or Alt alone, but under AltGr, which
 // types @ [ ] { } \ | ~ on many keyboards.
 bool TextArrives(SDL_Keymod mod);

@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +15,7 @@
 #include "engine/core/CodePage.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/DisplayLoss.h"
+#include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlPointer.h"
 
 extern char** environ;
@@ -190,8 +190,9 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
     case SDL_KEYUP: {
       const auto held = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
       bool down = sdl.type == SDL_KEYDOWN;
-      // Also for keys without a number of their own: most punctuation has none.
-      if (down) typedWith = held;
+      // Also for keys without a number of their own: most punctuation has none. A modifier
+      // pressed after a key, before that key's text arrives, types nothing and judges nothing.
+      if (down && !IsModifierKey(sdl.key.keysym.sym)) typedWith = held;
       int vk = VirtualKeyOf(sdl.key.keysym.sym, sdl.key.keysym.scancode);
       if (!vk) break;
       int mods = ModifiersOf(held);
@@ -285,26 +286,20 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
 
 int SdlPlatform::Modifiers() { return ModifiersOf(SDL_GetModState()); }
 
-void SdlPlatform::Placement(double& scale, double& offX, double& offY) const {
-  scale = 1;
-  offX = offY = 0;
-  if (!isFullScreen || !window) return;
+FullScreenScale SdlPlatform::Scale() const {
+  int ww = fbWidth, wh = fbHeight;
   // The size the window really has now, not the one asked for: without a window manager a
   // full-screen request may leave it as it was.
-  int ww = fbWidth, wh = fbHeight;
-  SDL_GetWindowSize(window, &ww, &wh);
-  if (ww <= 0 || wh <= 0) return;
-  scale = std::min(static_cast<double>(ww) / fbWidth, static_cast<double>(wh) / fbHeight);
-  offX = (ww - fbWidth * scale) / 2;
-  offY = (wh - fbHeight * scale) / 2;
+  if (isFullScreen && window) SDL_GetWindowSize(window, &ww, &wh);
+  if (ww <= 0 || wh <= 0) ww = fbWidth, wh = fbHeight;
+  return FullScreenScale::Fit(fbWidth, fbHeight, ww, wh);
 }
 
 void SdlPlatform::ToClient(int& x, int& y) const {
-  double scale, offX, offY;
-  Placement(scale, offX, offY);
-  if (scale == 1 && offX == 0 && offY == 0) return;
-  x = static_cast<int>(std::floor((x - offX) / scale));
-  y = static_cast<int>(std::floor((y - offY) / scale));
+  const FullScreenScale scale = Scale();
+  if (scale.IsIdentity()) return;
+  x = scale.x.ClientOf(x);
+  y = scale.y.ClientOf(y);
 }
 
 void SdlPlatform::CursorClientPos(int& x, int& y) {
@@ -357,9 +352,8 @@ void SdlPlatform::Flush() {
   if (wholePending) pending.assign(1, SDL_Rect{0, 0, fbWidth, fbHeight});
   std::vector<SDL_Rect> sent;
   sent.reserve(pending.size());
-  double scale, offX, offY;
-  Placement(scale, offX, offY);
-  if (scale == 1 && offX == 0 && offY == 0) {
+  const FullScreenScale scale = Scale();
+  if (scale.IsIdentity()) {
     for (SDL_Rect area : pending) {
       SDL_Rect at = area;
       SDL_BlitSurface(frame, &area, surface, &at);  // clips at to the window
@@ -367,17 +361,28 @@ void SdlPlatform::Flush() {
     }
   } else {
     if (wholePending) SDL_FillRect(surface, nullptr, 0);  // the bands around the scaled picture
-    for (const SDL_Rect& area : pending) {
-      SDL_Rect source = area;
-      SDL_Rect at;
-      at.x = static_cast<int>(std::floor(offX + area.x * scale));
-      at.y = static_cast<int>(std::floor(offY + area.y * scale));
-      at.w = static_cast<int>(std::ceil(offX + (area.x + area.w) * scale)) - at.x;
-      at.h = static_cast<int>(std::ceil(offY + (area.y + area.h) * scale)) - at.y;
-      SDL_BlitScaled(frame, &source, surface, &at);
-      SDL_Rect bounds{0, 0, surface->w, surface->h};
-      SDL_Rect shown;
-      if (SDL_IntersectRect(&at, &bounds, &shown)) sent.push_back(shown);
+    // Every area through the one mapping of the whole picture, so no area samples other client
+    // pixels than a whole present or writes over the window pixels beside it.
+    SDL_Surface* target = surface;
+    if (surface->format->format != frame->format->format)
+      target = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, frame->format->format);
+    const bool locked = target && SDL_MUSTLOCK(target) && SDL_LockSurface(target) == 0;
+    if (target && (!SDL_MUSTLOCK(target) || locked)) {
+      for (const SDL_Rect& area : pending) {
+        const WindowArea at = ScaleArea(scale, static_cast<const uint8_t*>(frame->pixels), frame->pitch, area.x,
+                                        area.y, area.w, area.h, static_cast<uint8_t*>(target->pixels),
+                                        target->pitch, target->w, target->h);
+        if (at.w > 0 && at.h > 0) sent.push_back(SDL_Rect{at.x, at.y, at.w, at.h});
+      }
+    }
+    if (locked) SDL_UnlockSurface(target);
+    if (target && target != surface) {
+      // A window of another pixel format: the scaled areas converted one to one.
+      for (SDL_Rect r : sent) {
+        SDL_Rect at = r;
+        SDL_BlitSurface(target, &r, surface, &at);
+      }
+      SDL_FreeSurface(target);
     }
   }
   pending.clear();
@@ -481,6 +486,24 @@ bool SdlPlatform::ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& h
   for (int y = 0; y < height; ++y)
     std::memcpy(&out[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(frame->pixels) + y * frame->pitch,
                 static_cast<size_t>(width) * 4);
+  return true;
+}
+
+bool SdlPlatform::ReadWindow(std::vector<uint32_t>& out, int& width, int& height) const {
+  SDL_Surface* surface = window && !DisplayLost() ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) return false;
+  SDL_Surface* copy = surface->format->format == SDL_PIXELFORMAT_RGB888
+                          ? surface
+                          : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_RGB888, 0);
+  if (!copy) return false;
+  width = copy->w;
+  height = copy->h;
+  out.resize(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&out[static_cast<size_t>(y) * width], static_cast<const uint8_t*>(copy->pixels) + y * copy->pitch,
+                static_cast<size_t>(width) * 4);
+  if (copy != surface) SDL_FreeSurface(copy);
+  for (uint32_t& p : out) p &= 0xFFFFFF;
   return true;
 }
 

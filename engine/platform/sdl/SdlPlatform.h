@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/FullScreenScale.h"
 
 namespace platform {
 
@@ -45,6 +46,8 @@ class SdlPlatform : public Platform {
 
   // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
+  // Copies the window's own picture as last sent (0xRRGGBB, top row first); for tests.
+  bool ReadWindow(std::vector<uint32_t>& out, int& width, int& height) const;
   // Window pixels sent to the display so far; for the smoke test.
   long long SentPixels() const { return sentPixels; }
 
@@ -59,8 +62,8 @@ class SdlPlatform : public Platform {
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
-  // Where the client picture stands in the window: scale and offsets of the scaled desktop.
-  void Placement(double& scale, double& offX, double& offY) const;
+  // Where the client picture stands in the window: identity unless full screen.
+  FullScreenScale Scale() const;
   void ToClient(int& x, int& y) const;
 
   bool initialised = false;
@@ -74,8 +77,8 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
-  // The modifiers of the last key press: its text follows it in the queue, often after the keys
-  // were let go.
+  // The modifiers of the last press of a key that types: its text follows it in the queue, often
+  // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;
   std::deque<Event> queue;
   std::vector<pid_t> children;
