@@ -257,7 +257,14 @@ void OEngine::MoveClipFor(OClip* clip, double factor) {
 void OEngine::OnTick(int elapsedMs) {
   if (elapsedMs < 0) elapsedMs = 0;
   const int interval = window ? window->GetFrameInterval() : 10;
-  double factor = interval > 0 ? double(elapsedMs / interval) : kMaxFactor;
+  double factor = kMaxFactor;
+  if (interval > 0) {
+    // Movement goes by whole intervals; the rest of a tick moves with the next one, so a
+    // journey takes its real time whether the ticks come on time or late.
+    const long long movable = static_cast<long long>(elapsedMs) + moveLeftoverMs;
+    factor = double(movable / interval);
+    moveLeftoverMs = static_cast<int>(movable % interval);
+  }
   if (factor > kMaxFactor) factor = kMaxFactor;
   for (size_t i = 0; i < clips.size();) {
     OClip* clip = clips[i];

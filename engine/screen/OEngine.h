@@ -120,6 +120,8 @@ class OEngine {
   std::vector<char> seen;
   const OBitmap* drawnBuffer = nullptr;  // the back buffer they were drawn into (null: unknown)
   int drawnBackground = 0;
+  // Milliseconds of the ticks so far that made no whole frame interval of movement yet.
+  int moveLeftoverMs = 0;
 };
 
 // The screen that gets the ticks and the input; set by the main window and by Show / Close.

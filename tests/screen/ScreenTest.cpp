@@ -89,14 +89,32 @@ TEST_F(ScreenTest, FactorIsWholeFrameIntervalsAtMostFive) {
     screen.AddClip(clip);
     screen.OnTick(c.elapsed);
     EXPECT_DOUBLE_EQ(clip->x, c.moved) << c.elapsed;
-    // Velocity moves by the same factor.
-    clip->path.clear();
-    clip->x = 0;
-    clip->velocityX = 2;
-    clip->velocityZ = -1;
-    screen.OnTick(c.elapsed);
-    EXPECT_DOUBLE_EQ(clip->x, 2 * c.moved) << c.elapsed;
-    EXPECT_DOUBLE_EQ(clip->z, -c.moved) << c.elapsed;
+    // Velocity moves by the same factor (on a screen of its own: a tick's rest moves with the next).
+    TracedScreen other(&host.window, "v");
+    auto* flier = new TracedClip("b");
+    flier->velocityX = 2;
+    flier->velocityZ = -1;
+    other.AddClip(flier);
+    other.OnTick(c.elapsed);
+    EXPECT_DOUBLE_EQ(flier->x, 2 * c.moved) << c.elapsed;
+    EXPECT_DOUBLE_EQ(flier->z, -c.moved) << c.elapsed;
+  }
+}
+
+// The ticks hand over real time, seldom whole intervals: what a tick leaves of an interval moves
+// with the next one, so the movement keeps to the clock.
+TEST_F(ScreenTest, ARestOfAnIntervalMovesWithTheNextTick) {
+  const struct {
+    int elapsed;
+    double x;
+  } ticks[] = {{15, 1}, {15, 3}, {15, 4}, {15, 6}, {57, 11}, {13, 13}, {9, 13}, {1, 14}, {19, 15}};
+  TracedScreen screen(&host.window, "s");
+  auto* clip = new TracedClip("a");
+  clip->velocityX = 1;
+  screen.AddClip(clip);
+  for (const auto& t : ticks) {
+    screen.OnTick(t.elapsed);
+    EXPECT_DOUBLE_EQ(clip->x, t.x) << "after the tick of " << t.elapsed;
   }
 }
 
