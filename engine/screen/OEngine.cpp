@@ -322,6 +322,7 @@ OEngine::DrawnClip OEngine::Describe(const OClip* clip) {
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->data));
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->Pixels()));
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->data ? layer->data->alpha : nullptr));
+    Mix(d.look, layer->data ? layer->data->changeCount : 0);
     Mix(d.look, (uint64_t(uint32_t(r.left)) << 32) | uint32_t(r.top));
     Mix(d.look, (uint64_t(uint32_t(r.right)) << 32) | uint32_t(r.bottom));
     Mix(d.look, (uint64_t(uint32_t(layer->level)) << 32) | uint32_t(layer->colourKey));

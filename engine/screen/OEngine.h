@@ -105,7 +105,8 @@ class OEngine {
   void DrawClipInRect(OClip* clip, const RECT& area);
 
   // What the back buffer shows of one visible clip: its box and a digest of everything that
-  // decides its pixels (layers, their pictures, places, levels and keys).
+  // decides its pixels (layers, their pictures and the pictures' change counts, places, levels
+  // and keys).
   struct DrawnClip {
     const OClip* clip;
     RECT box;

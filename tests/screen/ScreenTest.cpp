@@ -352,6 +352,15 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
          c[3]->wasVisible = 0;  // how a clip says it redrew its own picture
        },
        true},
+      // Pictures written in place, as the caret and the text clips do, with nothing else told.
+      {"pixels rewritten in place",
+       [](TracedScreen&, std::vector<OClip*>& c) {
+         c[0]->layers[0]->fillColour = 0x13579B;
+         c[0]->layers[0]->Fill(nullptr);
+       },
+       true},
+      {"picture drawn into",
+       [&](TracedScreen&, std::vector<OClip*>& c) { c[2]->layers[0]->Blit(overlay, 2, 2); }, true},
       {"removed",
        [](TracedScreen& s, std::vector<OClip*>& c) {
          s.RemoveClip(c[3], true);
