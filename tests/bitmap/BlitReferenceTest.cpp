@@ -255,10 +255,15 @@ const Mode kModes[] = {Mode::Alpha, Mode::Key, Mode::KeyLevel, Mode::Silhouette,
 
 using vortaline::blit::Instructions;
 
-// Each case runs with the best instructions of this processor and with the SSE2 baseline.
+// Each case runs with the AVX2 rows and with the SSE2 baseline. A processor without AVX2 would
+// run the baseline twice: those cases say they were skipped instead of passing for AVX2.
 class BlitReference : public testing::TestWithParam<Instructions> {
  protected:
-  void SetUp() override { vortaline::blit::UseInstructions(GetParam()); }
+  void SetUp() override {
+    if (GetParam() == Instructions::Best && !vortaline::blit::HasAvx2())
+      GTEST_SKIP() << "this processor has no AVX2; the SSE2 cases cover the rows it runs";
+    vortaline::blit::UseInstructions(GetParam());
+  }
   void TearDown() override { vortaline::blit::UseInstructions(Instructions::Best); }
 };
 
@@ -360,7 +365,7 @@ TEST_P(BlitReference, WideRowsAtTheGamesLevels) {
 
 INSTANTIATE_TEST_SUITE_P(Instructions, BlitReference, testing::Values(Instructions::Best, Instructions::Baseline),
                          [](const testing::TestParamInfo<Instructions>& info) {
-                           return info.param == Instructions::Best ? std::string("Best") : std::string("Baseline");
+                           return info.param == Instructions::Best ? std::string("Avx2") : std::string("Sse2");
                          });
 
 }  // namespace
