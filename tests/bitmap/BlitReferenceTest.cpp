@@ -137,8 +137,10 @@ const char* ModeName(Mode mode) {
 constexpr int kKey = 0xFF00FF;
 
 int RandomColour(std::mt19937& rng) {
-  static const int palette[] = {kKey, 0x000000, 0xFFFFFF, 0x3060C0, 0xFF00FE, 0x7F0080};
-  return rng() % 3 == 0 ? palette[rng() % 6] : static_cast<int>(rng() & 0xFFFFFF);
+  // The key, and colours one off it in each of its bytes.
+  static const int palette[] = {kKey, 0x000000, 0xFFFFFF, 0x3060C0, 0xFF00FE, 0xFF01FF, 0xFE00FF, 0x7F0080};
+  constexpr unsigned kColours = sizeof palette / sizeof palette[0];
+  return rng() % 3 == 0 ? palette[rng() % kColours] : static_cast<int>(rng() & 0xFFFFFF);
 }
 
 void FillRandom(OBitmap& picture, std::mt19937& rng) {
