@@ -234,6 +234,8 @@ struct Kernels {
   void (*alphaRows)(const Rows&, int);
 };
 
+}  // namespace
+
 bool HasAvx2() {
 #ifdef VORTALINE_BLIT_X86
   __builtin_cpu_init();
@@ -242,6 +244,8 @@ bool HasAvx2() {
   return false;
 #endif
 }
+
+namespace {
 
 Kernels KernelsFor(Instructions choice) {
 #ifdef VORTALINE_BLIT_X86

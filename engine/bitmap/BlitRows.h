@@ -26,6 +26,8 @@ inline unsigned AlphaWeight(unsigned a, unsigned level) {
 // baseline every x86-64 processor has, so the tests can hold both against the reference.
 enum class Instructions { Best, Baseline };
 void UseInstructions(Instructions choice);
+// True when the processor has AVX2, which Best then uses.
+bool HasAvx2();
 
 // The rows of one blit: the first row of each of destination, source and alpha map, the step
 // to the next row of each, how many rows and how many pixels a row.

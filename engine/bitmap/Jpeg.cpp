@@ -191,6 +191,7 @@ bool Run(JpegSession* session) {
       out[2] = in[0];
     }
   }
+  picture->Changed();
   jpeg_finish_decompress(decoder);
   jpeg_destroy_decompress(decoder);
   return true;

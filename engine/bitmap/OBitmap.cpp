@@ -3,6 +3,7 @@
 #include "engine/bitmap/OBitmap.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <new>
@@ -17,6 +18,10 @@ namespace {
 constexpr long long kMaxSectionBytes = 256LL * 1024 * 1024;
 
 inline int ReadColour(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16); }
+
+// The change count all picture records draw from.
+std::atomic<uint64_t> lastChange{0};
+uint64_t NextChange() { return lastChange.fetch_add(1, std::memory_order_relaxed) + 1; }
 
 inline void BlendPixel(const unsigned char* s, unsigned char* d, unsigned a) {
   d[0] = vortaline::blit::BlendByte(s[0], d[0], a);
@@ -122,6 +127,8 @@ bool DibSection::RemoveUser(OBitmap*) {
 // ---------------------------------------------------------------------------------------------
 // OBitmapData
 
+OBitmapData::OBitmapData() : changeCount(NextChange()) {}
+
 OBitmapData::~OBitmapData() {
   delete[] alpha;
   if (dib && dib->users <= 0) delete dib;
@@ -220,6 +227,11 @@ void OBitmap::FreeAlpha() {
   if (!data) return;
   delete[] data->alpha;
   data->alpha = nullptr;
+  Changed();
+}
+
+void OBitmap::Changed() {
+  if (data) data->changeCount = NextChange();
 }
 
 unsigned char* OBitmap::Pixels() const {
@@ -257,6 +269,7 @@ void OBitmap::Fill(const RECT* area) {
   }
   for (int row = bottom - 1; row >= top; --row)
     std::memcpy(pixels + static_cast<size_t>(h - 1 - row) * stride + left * 3, first, rowBytes);
+  Changed();
 }
 
 void OBitmap::SetColourKey(int colour) {
@@ -305,6 +318,7 @@ void OBitmap::Blit(const OBitmap* source, int x, int y, const RECT* sourceArea) 
     vortaline::blit::AlphaRows(rows, level);
   else
     vortaline::blit::KeyRows(rows, vortaline::blit::KeyedDraw(key, level, fillColour));
+  Changed();
 }
 
 // Bilinear blit at a fractional position. Destination pixel (dx, dy) samples the source at
@@ -386,6 +400,7 @@ void OBitmap::BlitSubPixel(const OBitmap* source, double x, double y, const RECT
       }
     }
   }
+  Changed();
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -409,6 +424,7 @@ void OBitmap::DrawText(const char* text, int x, int y) {
     target.width = data->width;
     target.height = data->height;
     vortaline::TextRenderer::Instance().Draw(currentFontInfo, text, x, y, target);
+    Changed();
     ReleaseFont();
   }
   CloseDc();

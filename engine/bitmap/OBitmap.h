@@ -35,7 +35,7 @@ class DibSection {
 
 // One distinct block of pixels, shared by extraOwners + 1 pictures.
 struct OBitmapData {
-  OBitmapData() = default;
+  OBitmapData();
   ~OBitmapData();
   OBitmapData(const OBitmapData&) = delete;
   OBitmapData& operator=(const OBitmapData&) = delete;
@@ -47,6 +47,10 @@ struct OBitmapData {
   int width = 0, height = 0;
   int dibX = 0, dibY = 0;
   DibSection* dib = nullptr;
+  // Advanced by every write into the pixels or the alpha map, from one count all pictures
+  // share: a record made where a freed one stood never repeats its number, so a screen that
+  // compares numbers sees every change, in place or at a reused address.
+  uint64_t changeCount;
 };
 
 // The text style record; renderers copy theirs into currentFontInfo before drawing.
@@ -80,8 +84,11 @@ class OBitmap {
   bool MeasureText(const char* text, int* width, int* height);
   bool Share(const OBitmap* source);
   void FreeAlpha();
-  // First byte of the picture's bottom row; null when the picture has no pixels.
+  // First byte of the picture's bottom row; null when the picture has no pixels. Whoever writes
+  // through it, or sets the alpha map, calls Changed afterwards.
   unsigned char* Pixels() const;
+  // Advances the change count of the pixels, which every call of this class that writes does.
+  void Changed();
   int Stride() const { return data->dib ? data->dib->stride : 0; }
   int Width() const { return data->width; }
   int Height() const { return data->height; }

@@ -83,6 +83,7 @@ bool ReadRawPixels(FileReader& in, OBitmap* picture, int width, int height) {
   for (int r = 0; r < height; ++r) {
     if (!in.Bytes(bottom + int64_t(height - 1 - r) * stride, rowBytes)) return false;
   }
+  picture->Changed();
   return true;
 }
 
@@ -98,6 +99,7 @@ bool ReadAlphaMap(FileReader& in, OBitmap* picture, int width, int height) {
   }
   picture->FreeAlpha();
   picture->data->alpha = alpha.release();
+  picture->Changed();
   return true;
 }
 

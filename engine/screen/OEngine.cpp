@@ -257,7 +257,14 @@ void OEngine::MoveClipFor(OClip* clip, double factor) {
 void OEngine::OnTick(int elapsedMs) {
   if (elapsedMs < 0) elapsedMs = 0;
   const int interval = window ? window->GetFrameInterval() : 10;
-  double factor = interval > 0 ? double(elapsedMs / interval) : kMaxFactor;
+  double factor = kMaxFactor;
+  if (interval > 0) {
+    // Movement goes by whole intervals; the rest of a tick moves with the next one, so a
+    // journey takes its real time whether the ticks come on time or late.
+    const long long movable = static_cast<long long>(elapsedMs) + moveLeftoverMs;
+    factor = double(movable / interval);
+    moveLeftoverMs = static_cast<int>(movable % interval);
+  }
   if (factor > kMaxFactor) factor = kMaxFactor;
   for (size_t i = 0; i < clips.size();) {
     OClip* clip = clips[i];
@@ -315,6 +322,7 @@ OEngine::DrawnClip OEngine::Describe(const OClip* clip) {
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->data));
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->Pixels()));
     Mix(d.look, reinterpret_cast<uintptr_t>(layer->data ? layer->data->alpha : nullptr));
+    Mix(d.look, layer->data ? layer->data->changeCount : 0);
     Mix(d.look, (uint64_t(uint32_t(r.left)) << 32) | uint32_t(r.top));
     Mix(d.look, (uint64_t(uint32_t(r.right)) << 32) | uint32_t(r.bottom));
     Mix(d.look, (uint64_t(uint32_t(layer->level)) << 32) | uint32_t(layer->colourKey));

@@ -105,7 +105,8 @@ class OEngine {
   void DrawClipInRect(OClip* clip, const RECT& area);
 
   // What the back buffer shows of one visible clip: its box and a digest of everything that
-  // decides its pixels (layers, their pictures, places, levels and keys).
+  // decides its pixels (layers, their pictures and the pictures' change counts, places, levels
+  // and keys).
   struct DrawnClip {
     const OClip* clip;
     RECT box;
@@ -120,6 +121,8 @@ class OEngine {
   std::vector<char> seen;
   const OBitmap* drawnBuffer = nullptr;  // the back buffer they were drawn into (null: unknown)
   int drawnBackground = 0;
+  // Milliseconds of the ticks so far that made no whole frame interval of movement yet.
+  int moveLeftoverMs = 0;
 };
 
 // The screen that gets the ticks and the input; set by the main window and by Show / Close.

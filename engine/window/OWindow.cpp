@@ -104,9 +104,10 @@ int OWindow::Run() {
     uint32_t now = backend->NowMs();
     int32_t elapsed = static_cast<int32_t>(now - lastTickTime);
     if (elapsed >= frameInterval) {
-      // The ticks keep to their grid: the part of an interval the screens' whole-interval step
-      // cannot use yet is handed on with the next tick instead of being lost.
-      lastTickTime = frameInterval > 0 ? now - static_cast<uint32_t>(elapsed % frameInterval) : now;
+      // The screens get the time that passed, once: their clocks (animations, life times, the
+      // caret) must not run fast. The part of an interval their whole-interval movement cannot
+      // use yet is theirs to carry.
+      lastTickTime = now;
       OnTick(elapsed);
     }
   }

@@ -137,8 +137,10 @@ const char* ModeName(Mode mode) {
 constexpr int kKey = 0xFF00FF;
 
 int RandomColour(std::mt19937& rng) {
-  static const int palette[] = {kKey, 0x000000, 0xFFFFFF, 0x3060C0, 0xFF00FE, 0x7F0080};
-  return rng() % 3 == 0 ? palette[rng() % 6] : static_cast<int>(rng() & 0xFFFFFF);
+  // The key, and colours one off it in each of its bytes.
+  static const int palette[] = {kKey, 0x000000, 0xFFFFFF, 0x3060C0, 0xFF00FE, 0xFF01FF, 0xFE00FF, 0x7F0080};
+  constexpr unsigned kColours = sizeof palette / sizeof palette[0];
+  return rng() % 3 == 0 ? palette[rng() % kColours] : static_cast<int>(rng() & 0xFFFFFF);
 }
 
 void FillRandom(OBitmap& picture, std::mt19937& rng) {
@@ -255,10 +257,15 @@ const Mode kModes[] = {Mode::Alpha, Mode::Key, Mode::KeyLevel, Mode::Silhouette,
 
 using vortaline::blit::Instructions;
 
-// Each case runs with the best instructions of this processor and with the SSE2 baseline.
+// Each case runs with the AVX2 rows and with the SSE2 baseline. A processor without AVX2 would
+// run the baseline twice: those cases say they were skipped instead of passing for AVX2.
 class BlitReference : public testing::TestWithParam<Instructions> {
  protected:
-  void SetUp() override { vortaline::blit::UseInstructions(GetParam()); }
+  void SetUp() override {
+    if (GetParam() == Instructions::Best && !vortaline::blit::HasAvx2())
+      GTEST_SKIP() << "this processor has no AVX2; the SSE2 cases cover the rows it runs";
+    vortaline::blit::UseInstructions(GetParam());
+  }
   void TearDown() override { vortaline::blit::UseInstructions(Instructions::Best); }
 };
 
@@ -360,7 +367,7 @@ TEST_P(BlitReference, WideRowsAtTheGamesLevels) {
 
 INSTANTIATE_TEST_SUITE_P(Instructions, BlitReference, testing::Values(Instructions::Best, Instructions::Baseline),
                          [](const testing::TestParamInfo<Instructions>& info) {
-                           return info.param == Instructions::Best ? std::string("Best") : std::string("Baseline");
+                           return info.param == Instructions::Best ? std::string("Avx2") : std::string("Sse2");
                          });
 
 }  // namespace

@@ -103,22 +103,28 @@ TEST(OBitmap, BlitModesAndBlendArithmetic) {
       {"blend skips key pixels", 0x000000, 0xFFFFFF, -1, 128, 0x000000, 0, 0xFFFFFF},
       {"key -1 copies every pixel", 0x000000, 0xFFFFFF, -1, 0, -1, 0, 0x000000},
       {"key colour leaves the destination", 0x0000FF, 0x777777, -1, 0, 0x0000FF, 0, 0x777777},
-      {"other colours are copied", 0x0000FE, 0x777777, -1, 0, 0x0000FF, 0, 0x0000FE},
+      {"one off the key in blue is copied", 0x0000FE, 0x777777, -1, 0, 0x0000FF, 0, 0x0000FE},
+      {"one off the key in green is copied", 0x0001FF, 0x777777, -1, 0, 0x0000FF, 0, 0x0001FF},
+      {"one off the key in red is copied", 0x0100FF, 0x777777, -1, 0, 0x0000FF, 0, 0x0100FF},
+      {"one off a bright key in red is copied", 0xFEFFFF, 0x777777, -1, 0, 0xFFFFFF, 0, 0xFEFFFF},
       {"silhouette paints the destination's fill", 0xFFFFFF, 0x000000, -1, 256, -1, 0x123456, 0x123456},
       {"silhouette skips key pixels", 0xFFFFFF, 0x000000, -1, 256, 0xFFFFFF, 0x123456, 0x000000},
       {"negative level is a silhouette", 0x010101, 0x000000, -1, -5, -1, 0xABCDEF, 0xABCDEF},
   };
-  for (const Case& c : cases) {
-    OBitmap source(1, 1), dest(1, 1);
-    SetPixel(source, 0, 0, c.source);
-    if (c.alpha >= 0) SetAlpha(source, static_cast<unsigned char>(c.alpha));
-    source.level = c.level;
-    source.colourKey = c.key;
-    SetPixel(dest, 0, 0, c.dest);
-    dest.fillColour = c.destFill;
-    dest.Blit(&source, 0, 0);
-    EXPECT_EQ(GetPixel(dest, 0, 0), c.expected) << c.name;
-  }
+  // One pixel goes the per-pixel way; a row of 33 the sixteen-at-a-time way and its tail.
+  for (const Case& c : cases)
+    for (int width : {1, 33}) {
+      OBitmap source(width, 1), dest(width, 1);
+      for (int x = 0; x < width; ++x) SetPixel(source, x, 0, c.source);
+      if (c.alpha >= 0) SetAlpha(source, static_cast<unsigned char>(c.alpha));
+      source.level = c.level;
+      source.colourKey = c.key;
+      for (int x = 0; x < width; ++x) SetPixel(dest, x, 0, c.dest);
+      dest.fillColour = c.destFill;
+      dest.Blit(&source, 0, 0);
+      for (int x = 0; x < width; ++x)
+        EXPECT_EQ(GetPixel(dest, x, 0), c.expected) << c.name << ", pixel " << x << " of " << width;
+    }
 }
 
 // A source whose every pixel names its own column and row.

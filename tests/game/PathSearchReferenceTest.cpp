@@ -199,42 +199,47 @@ TEST_F(GameScreenTest, PathSearchGivesTheOldSearchsPathsOnRandomBoards) {
     for (int round = 0; round < 150; ++round) {
       const int size = round < 24 ? (hex ? 13 : 12) : 8 + round % 12;
       RandomBoard(g, rng, size);
-      std::vector<std::pair<int, int>> balls, all;
+      std::vector<std::pair<int, int>> balls, empties, all;
       for (int i = 0; i < kGridSize; ++i)
         for (int j = 0; j < kGridSize; ++j)
           if (g.OnBoard(i, j)) {
             all.emplace_back(i, j);
-            if (g.cells[i][j]) balls.emplace_back(i, j);
+            (g.cells[i][j] ? balls : empties).emplace_back(i, j);
           }
       if (balls.empty()) continue;
-      const auto [si, sj] = balls[rng() % balls.size()];
-      // The old reach, then every kind of target: reached, walled off, a ball, itself, off the board.
-      Result marks;
-      if (hex)
-        OldMarkHex(g, si, sj, marks);
-      else
-        OldMarks(g, kSquare, si, sj, marks);
-      if (hex)
-        g.MarkReachableHex(si, sj);
-      else
-        g.MarkReachableSquare(si, sj);
-      for (int i = 0; i < kGridSize; ++i)
-        for (int j = 0; j < kGridSize; ++j) ASSERT_EQ(g.targetMarks[i][j], marks.marks[i][j]) << i << "," << j;
-      std::vector<std::pair<int, int>> targets{{si, sj}, {-1, 3}, {size, 0}};
-      for (int t = 0; t < 12; ++t) targets.push_back(all[rng() % all.size()]);
-      for (int i = 0; i < kGridSize; ++i)
-        for (int j = 0; j < kGridSize; ++j)
-          if (marks.marks[i][j] && rng() % 6 == 0) targets.emplace_back(i, j);
-      for (auto [ti, tj] : targets) {
-        SCOPED_TRACE(testing::Message() << "kind " << kind << " round " << round << " size " << size << " from "
-                                        << si << "," << sj << " to " << ti << "," << tj);
-        const Result want = OldSearch(g, hex, si, sj, ti, tj);
+      // A ball's cell, as the games start from, and an empty cell: there the wave may come back
+      // to its start, which must keep distance 0.
+      std::vector<std::pair<int, int>> starts{balls[rng() % balls.size()]};
+      if (!empties.empty()) starts.push_back(empties[rng() % empties.size()]);
+      for (const auto& [si, sj] : starts) {
+        // The old reach, then every kind of target: reached, walled off, a ball, itself, off the board.
+        Result marks;
         if (hex)
-          g.FindPathHex(si, sj, ti, tj);
+          OldMarkHex(g, si, sj, marks);
         else
-          g.FindPathSquare(si, sj, ti, tj);
-        ExpectSame(g, want);
-        if (HasFatalFailure()) return;
+          OldMarks(g, kSquare, si, sj, marks);
+        if (hex)
+          g.MarkReachableHex(si, sj);
+        else
+          g.MarkReachableSquare(si, sj);
+        for (int i = 0; i < kGridSize; ++i)
+          for (int j = 0; j < kGridSize; ++j) ASSERT_EQ(g.targetMarks[i][j], marks.marks[i][j]) << i << "," << j;
+        std::vector<std::pair<int, int>> targets{{si, sj}, {-1, 3}, {size, 0}};
+        for (int t = 0; t < 12; ++t) targets.push_back(all[rng() % all.size()]);
+        for (int i = 0; i < kGridSize; ++i)
+          for (int j = 0; j < kGridSize; ++j)
+            if (marks.marks[i][j] && rng() % 6 == 0) targets.emplace_back(i, j);
+        for (auto [ti, tj] : targets) {
+          SCOPED_TRACE(testing::Message() << "kind " << kind << " round " << round << " size " << size << " from "
+                                          << si << "," << sj << " to " << ti << "," << tj);
+          const Result want = OldSearch(g, hex, si, sj, ti, tj);
+          if (hex)
+            g.FindPathHex(si, sj, ti, tj);
+          else
+            g.FindPathSquare(si, sj, ti, tj);
+          ExpectSame(g, want);
+          if (HasFatalFailure()) return;
+        }
       }
     }
   }

@@ -89,14 +89,32 @@ TEST_F(ScreenTest, FactorIsWholeFrameIntervalsAtMostFive) {
     screen.AddClip(clip);
     screen.OnTick(c.elapsed);
     EXPECT_DOUBLE_EQ(clip->x, c.moved) << c.elapsed;
-    // Velocity moves by the same factor.
-    clip->path.clear();
-    clip->x = 0;
-    clip->velocityX = 2;
-    clip->velocityZ = -1;
-    screen.OnTick(c.elapsed);
-    EXPECT_DOUBLE_EQ(clip->x, 2 * c.moved) << c.elapsed;
-    EXPECT_DOUBLE_EQ(clip->z, -c.moved) << c.elapsed;
+    // Velocity moves by the same factor (on a screen of its own: a tick's rest moves with the next).
+    TracedScreen other(&host.window, "v");
+    auto* flier = new TracedClip("b");
+    flier->velocityX = 2;
+    flier->velocityZ = -1;
+    other.AddClip(flier);
+    other.OnTick(c.elapsed);
+    EXPECT_DOUBLE_EQ(flier->x, 2 * c.moved) << c.elapsed;
+    EXPECT_DOUBLE_EQ(flier->z, -c.moved) << c.elapsed;
+  }
+}
+
+// The ticks hand over real time, seldom whole intervals: what a tick leaves of an interval moves
+// with the next one, so the movement keeps to the clock.
+TEST_F(ScreenTest, ARestOfAnIntervalMovesWithTheNextTick) {
+  const struct {
+    int elapsed;
+    double x;
+  } ticks[] = {{15, 1}, {15, 3}, {15, 4}, {15, 6}, {57, 11}, {13, 13}, {9, 13}, {1, 14}, {19, 15}};
+  TracedScreen screen(&host.window, "s");
+  auto* clip = new TracedClip("a");
+  clip->velocityX = 1;
+  screen.AddClip(clip);
+  for (const auto& t : ticks) {
+    screen.OnTick(t.elapsed);
+    EXPECT_DOUBLE_EQ(clip->x, t.x) << "after the tick of " << t.elapsed;
   }
 }
 
@@ -304,6 +322,16 @@ TEST_F(ScreenTest, FullRedrawModeCollectsNoRectangles) {
   screen.RemoveClip(kept, true);
   EXPECT_TRUE(screen.clips.empty());
   EXPECT_TRUE(screen.dirtyRects.empty());
+
+  // A list left from the dirty-rectangle mode goes with the first drawing in full-redraw mode.
+  screen.renderMode = RenderModeDirty;
+  auto* gone = fixtures::SolidClip(2, 2, 0x010203);
+  screen.AddClip(gone);
+  screen.RemoveClip(gone, true);
+  ASSERT_FALSE(screen.dirtyRects.empty());
+  screen.renderMode = RenderModeFull;
+  screen.OnTick(10);
+  EXPECT_TRUE(screen.dirtyRects.empty());
 }
 
 // The full-redraw mode draws only what changed; every change below must leave the window exactly
@@ -322,6 +350,8 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
       {"move below a step", [](TracedScreen&, std::vector<OClip*>& c) { c[0]->x += 0.2; }, false},
       {"other look", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->SetFrame(1); }, true},
       {"level", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->SetLevel(100); }, true},
+      {"key", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->layers[0]->colourKey = 0xFF55FF; }, true},
+      {"key removed", [](TracedScreen&, std::vector<OClip*>& c) { c[1]->layers[0]->colourKey = -1; }, true},
       {"hide", [](TracedScreen&, std::vector<OClip*>& c) { c[2]->visible = 0; }, true},
       {"show", [](TracedScreen&, std::vector<OClip*>& c) { c[2]->visible = 1; }, true},
       {"overlay layer", [&](TracedScreen&, std::vector<OClip*>& c) { c[2]->layers.push_back(overlay); }, true},
@@ -334,6 +364,15 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
          c[3]->wasVisible = 0;  // how a clip says it redrew its own picture
        },
        true},
+      // Pictures written in place, as the caret and the text clips do, with nothing else told.
+      {"pixels rewritten in place",
+       [](TracedScreen&, std::vector<OClip*>& c) {
+         c[0]->layers[0]->fillColour = 0x13579B;
+         c[0]->layers[0]->Fill(nullptr);
+       },
+       true},
+      {"picture drawn into",
+       [&](TracedScreen&, std::vector<OClip*>& c) { c[2]->layers[0]->Blit(overlay, 2, 2); }, true},
       {"removed",
        [](TracedScreen& s, std::vector<OClip*>& c) {
          s.RemoveClip(c[3], true);
@@ -349,6 +388,15 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
        true},
       {"order", [](TracedScreen& s, std::vector<OClip*>& c) { c[0]->z = -1, c[1]->z = 2, s.SortClips(); }, true, true},
       {"partly off the screen", [](TracedScreen&, std::vector<OClip*>& c) { c[0]->x = -3, c[0]->y = 77; }, true},
+      // Just over a third of the screen is still drawn in parts; only more than half goes whole.
+      {"a third of the screen",
+       [](TracedScreen& s, std::vector<OClip*>& c) {
+         auto* clip = fixtures::SolidClip(41, 40, 0x654321, 10, 30);
+         s.AddClip(clip);
+         c.push_back(clip);
+       },
+       true},
+      {"over half of the screen", [](TracedScreen&, std::vector<OClip*>& c) { c.back()->y = -5; }, true, true},
   };
   TracedScreen screen(&host.window, "s", 7, 5, 60, 80);
   screen.backgroundColour = 0x203040;
@@ -376,6 +424,8 @@ TEST_F(ScreenTest, FullRedrawModeRedrawsOnlyWhatChangedWithTheSamePixels) {
     EXPECT_EQ(host.backend.presentCount > presents, step.sends) << step.what;
     if (!step.whole) {
       EXPECT_LT(host.backend.presentedPixels - pixels, 60 * 80 / 2) << step.what << ": sent more than the change";
+    } else {
+      EXPECT_EQ(host.backend.presentedPixels - pixels, 60 * 80) << step.what << ": not drawn whole";
     }
     screen.DrawAllInto(whole);
     int wrong = 0;
@@ -509,6 +559,27 @@ TEST_F(ScreenTest, ViewportChangeRemakesTheBackBuffer) {
   EXPECT_EQ(screen.SetViewport(1, 2, 30, 12), 1);
   EXPECT_EQ(screen.backBuffer->Width(), 30);
   EXPECT_EQ(screen.originY, 2);
+}
+
+// The same size at a new place: the back buffer made again (most often where the old one stood
+// in memory) holds nothing yet, and the window has nothing of the screen there.
+TEST_F(ScreenTest, ViewportChangeIsDrawnWholeAtItsNewPlace) {
+  TracedScreen screen(&host.window, "s", 0, 0, 40, 30);
+  screen.backgroundColour = 0x102030;
+  screen.AddClip(fixtures::SolidClip(4, 4, 0xAA0000, 1, 2));
+  screen.Show(&currentScreen);
+  screen.OnTick(10);
+  screen.SetViewport(100, 50, 40, 30);
+  const long long before = host.backend.presentedPixels;
+  screen.OnTick(10);
+  EXPECT_EQ(host.backend.presentedPixels - before, 40 * 30);
+  int wrong = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = 0; x < 40; ++x) {
+      const bool onClip = x >= 1 && x < 5 && y >= 2 && y < 6;
+      if (host.backend.Pixel(100 + x, 50 + y) != (onClip ? 0xAA0000u : 0x102030u)) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0);
 }
 
 // Buttons A and B side by side; each row is a press and a release.

@@ -1,6 +1,8 @@
 // The window's message switch and frame loop, driven through the headless backend.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -87,11 +89,49 @@ TEST_F(WindowTest, TicksEveryIntervalWithTheRealElapsedTime) {
   EXPECT_EQ(window.ticks[1], 10);
   EXPECT_EQ(window.ticks[2], 35) << "the stall is reported in full, not capped";
   EXPECT_EQ(at[2], at[1] + 35) << "a late tick comes at once, with no wait on top of the stall";
-  // The 5 ms the whole-interval step could not use go with the next tick, which keeps the grid.
+  // The next tick comes one whole interval after the late one and reports just that: the 35 ms
+  // were handed out once. What the screens' whole-interval movement cannot use they carry.
   EXPECT_EQ(window.ticks[3], 10);
-  EXPECT_EQ(at[3], at[2] + 5);
+  EXPECT_EQ(at[3], at[2] + 10);
   EXPECT_EQ(window.ticks[4], 10);
   EXPECT_EQ(window.destroys, 1);
+}
+
+// What the ticks hand out must be the time that passed: the screens' clocks (animations, life
+// times, the caret, the intro's run) count it, so any time handed out twice makes them run fast.
+TEST_F(WindowTest, TheTicksHandOutTheTimeThatPassedOnceOverALongRunWithLateTicks) {
+  struct Case {
+    const char* what;
+    std::function<uint32_t(size_t)> stallAfterTick;  // ms the tick's own work takes
+    uint32_t lateWake;                               // ms each wait oversleeps
+  } cases[] = {
+      {"waits that wake 1 ms late", [](size_t) { return 0u; }, 1},
+      {"a 16 ms present after every tick", [](size_t) { return 16u; }, 0},
+      {"stalls of 0 to 35 ms", [](size_t n) { return uint32_t(n * 7 % 36); }, 0},
+  };
+  for (const Case& c : cases) {
+    RecordingWindow w;
+    w.closeDirectly = 1;
+    ASSERT_TRUE(w.Create("Vortaline", "OMainWindow", 800, 600, 0));
+    w.SetFrameInterval(10);
+    const uint32_t start = host.NowMs();
+    uint32_t lastTickAt = start;
+    w.onTick = [&](RecordingWindow& self, int) {
+      lastTickAt = host.NowMs();
+      host.Advance(c.stallAfterTick(self.ticks.size()));
+    };
+    host.onWait = [&](HeadlessPlatform& h) { h.Advance(c.lateWake); };
+    host.PushAt(start + 3000, Ev(Event::CloseRequest));
+    w.Run();
+    host.onWait = nullptr;
+    long long handed = 0;
+    for (int ms : w.ticks) handed += ms;
+    std::printf("%s: %zu ticks handed out %lld ms over %u ms of clock\n", c.what, w.ticks.size(), handed,
+                lastTickAt - start);
+    ASSERT_GT(w.ticks.size(), 50u) << c.what;
+    EXPECT_EQ(handed, static_cast<long long>(lastTickAt - start)) << c.what;
+    for (int ms : w.ticks) EXPECT_GE(ms, 10) << c.what;
+  }
 }
 
 // A mixer whose volume control (id 7) changes when the test says so.
