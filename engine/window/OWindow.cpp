@@ -99,7 +99,7 @@ int OWindow::Run() {
     const int32_t since = static_cast<int32_t>(backend->NowMs() - lastTickTime);
     backend->WaitForEvent(std::max(0, std::min(frameInterval, frameInterval - since)));
     DispatchVolumeChanges();
-    // The sound backend may close its device after a silence, here on the main thread.
+    // The sound backend looks at its silence here; closing its device is left to its own thread.
     platform::CurrentAudio().Idle();
     uint32_t now = backend->NowMs();
     int32_t elapsed = static_cast<int32_t>(now - lastTickTime);
