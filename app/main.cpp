@@ -14,6 +14,8 @@ int main(int /*argc*/, char** argv) {
   vortaline::InitDataDirectory(argv[0]);
   static platform::SdlPlatform backend;
   backend.onDisplayLost = [] { mainWindow.SaveGame(); };
+  // Without a display there is no box to show the error in; the backend's one line says why.
+  if (!backend.Init()) return 1;
   // Opens its device only when a sound plays, so nothing of SDL's audio delays the first window;
   // without a sound device the game plays on silently.
   static platform::SdlAudio audio;

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/CodePage.h"
 #include "engine/platform/sdl/SdlKeys.h"
@@ -21,6 +23,44 @@
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The video drivers SDL may try, as its driver hint lists them; reason says what a failure to
+// start them means. Without a display SDL would fall back to its offscreen driver and the game
+// would run on unseen: that and the dummy driver only when SDL_VIDEODRIVER asks for them. X and
+// Wayland only where their variable names a display, so a missing one is not looked for.
+std::string DisplayDrivers(std::string& reason) {
+  if (IsSet("SDL_VIDEODRIVER")) {
+    reason = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") + " cannot start";
+    return std::getenv("SDL_VIDEODRIVER");
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "x11" && !IsSet("DISPLAY")) continue;
+    if (name == "wayland" && !IsSet("WAYLAND_DISPLAY")) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  } else {
+    reason = "cannot connect to";
+    if (IsSet("DISPLAY")) reason += std::string(" the X display \"") + std::getenv("DISPLAY") + "\"";
+    if (IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY")) reason += " or";
+    if (IsSet("WAYLAND_DISPLAY")) reason += std::string(" the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\"";
+  }
+  return drivers;
+}
+
+}  // namespace
+
 SdlPlatform::~SdlPlatform() {
   if (DisplayLost()) return;  // every clean-up below would wait on the dead connection
   DestroyWindow();
@@ -34,8 +74,15 @@ bool SdlPlatform::Init() {
   // The window's own surface, never a texture behind it: a GL stack costs more to start and to
   // hold than the whole game, and its presents may wait for the display.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  std::string reason;
+  const std::string drivers = DisplayDrivers(reason);
+  if (drivers.empty()) {
+    std::fprintf(stderr, "no display: %s\n", reason.c_str());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    std::fprintf(stderr, "no display: %s (%s)\n", reason.c_str(), SDL_GetError());
     return false;
   }
   initialised = true;
