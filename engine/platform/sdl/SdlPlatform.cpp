@@ -99,6 +99,7 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
+  SetWindowIcons(window, icons, 2);
   SDL_GetWindowPosition(window, &placedX, &placedY);
   // The picture itself comes with the first show or present: the window is usually given
   // another size first, and the one it was made with would be filled for nothing.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/platform/Platform.h"
+#include "engine/platform/sdl/SdlIcons.h"
 
 namespace platform {
 
@@ -42,6 +43,8 @@ class SdlPlatform : public Platform {
   // kDisplayLostExitCode (the program saves there); the backend then touches the display no more.
   void (*onDisplayLost)() = nullptr;
   static constexpr int kDisplayLostExitCode = 1;
+  // The window's large and small icon, given to it when it is made; none is no error.
+  WindowIcon icons[2];
 
   // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
