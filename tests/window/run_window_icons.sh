@@ -17,7 +17,7 @@ gpid=""
 xpid=""
 trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb 1024x768x24 "$dir/xvfb.log"
+start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 mkdir -p "$dir/home"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share "$game" >"$dir/out.log" 2>&1 &
