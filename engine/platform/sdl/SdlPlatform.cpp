@@ -81,12 +81,14 @@ bool SdlPlatform::Init() {
     return false;
   }
   SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Before SDL opens the display: SDL keeps the error handler it finds there, passes errors on
+  // to it, and puts it back as it closes the display, when a late refused request is still read.
+  WatchForDisplayLoss(onDisplayLost, kDisplayLostExitCode);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     std::fprintf(stderr, "no display: %s (%s)\n", reason.c_str(), SDL_GetError());
     return false;
   }
   initialised = true;
-  WatchForDisplayLoss(onDisplayLost, kDisplayLostExitCode);
   return true;
 }
 
