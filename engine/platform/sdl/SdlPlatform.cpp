@@ -146,6 +146,7 @@ void SdlPlatform::Touch(const SDL_Rect& area) {
 
 void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
+  if (placementPending) PlaceWindow();
   EnsureFramebuffer();
   SDL_ShowWindow(window);
   Event shown;
@@ -158,14 +159,27 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   if (!window || DisplayLost()) return;
   placedX = x;
   placedY = y;
-  if (!isFullScreen) {
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, x, y);
-  }
+  const bool resized = std::max(width, 1) != fbWidth || std::max(height, 1) != fbHeight;
   ResizeFramebuffer(width, height);
+  // A shown window given a new size keeps its old size and picture until the next flush, when
+  // the caller has drawn the picture for the new one: at once, it would first show the old
+  // picture in a corner of the new size, the rest unpainted.
+  if (resized && !isFullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+    placementPending = true;
+    return;
+  }
+  PlaceWindow();
+  Flush();
+}
+
+void SdlPlatform::PlaceWindow() {
+  placementPending = false;
+  if (!isFullScreen) {
+    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    SDL_SetWindowPosition(window, placedX, placedY);
+  }
   SDL_ShowWindow(window);
   TouchAll();
-  Flush();
 }
 
 void SdlPlatform::Minimise() {
@@ -181,6 +195,7 @@ void SdlPlatform::DestroyWindow() {
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
+  placementPending = false;
   pending.clear();
   wholePending = false;
   queue.clear();
@@ -397,6 +412,7 @@ bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth
 }
 
 void SdlPlatform::Flush() {
+  if (window && placementPending && !DisplayLost()) PlaceWindow();
   if (!window || !frame || (!wholePending && pending.empty()) || DisplayLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) {
@@ -439,6 +455,7 @@ void SdlPlatform::Flush() {
 bool SdlPlatform::EnterFullScreen() {
   if (!window || DisplayLost()) return false;
   if (isFullScreen) return true;
+  if (placementPending) PlaceWindow();
   // The window first covers the display by its own geometry, which needs no window manager;
   // the full-screen state then asks one, where there is one, to put it above its panels.
   SDL_Rect display{0, 0, 0, 0};

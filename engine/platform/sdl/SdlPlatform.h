@@ -59,6 +59,8 @@ class SdlPlatform : public Platform {
   void ResizeFramebuffer(int width, int height);
   // Makes the client picture at the client size when there is none yet; false when it cannot.
   bool EnsureFramebuffer();
+  // Gives the window the place and size SetWindowRect recorded, and shows it.
+  void PlaceWindow();
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
@@ -72,6 +74,7 @@ class SdlPlatform : public Platform {
   int fbWidth = 0, fbHeight = 0;
   std::vector<SDL_Rect> pending;  // client areas presented but not yet sent
   bool wholePending = false;
+  bool placementPending = false;  // a new size waits for the flush of the picture drawn for it
   bool justWaited = false;  // the last wait timed out with nothing waiting
   long long sentPixels = 0;
   bool isFullScreen = false;
