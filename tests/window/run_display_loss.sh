@@ -32,7 +32,13 @@ if command -v xdotool >/dev/null; then
   until [ -n "$(DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)" ]; do
     kill -0 $gpid 2>/dev/null || break
     if [ $((SECONDS - start)) -ge 30 ]; then
-      echo "the game's window was not visible within 30 s of its start:"; cat "$dir/out.log"; exit 1
+      echo "the game's window was not visible within 30 s of its start:"; cat "$dir/out.log"
+      # Where it stands: a start that hangs, not one that is slow, shows here.
+      for task in /proc/$gpid/task/*; do
+        echo "thread $(basename "$task"): $(grep '^State' "$task/status" 2>/dev/null) in $(cat "$task/wchan" 2>/dev/null)"
+      done
+      command -v gdb >/dev/null && timeout 20 gdb -p $gpid -batch -ex "thread apply all bt 12" 2>/dev/null | grep '^#\|^Thread'
+      exit 1
     fi
     sleep 0.1
   done
