@@ -1,5 +1,6 @@
 // The program's entry point: the real backend, the data directory, then the main window's loop.
 #include "app/OMainWindow.h"
+#include "app/WindowIcons.h"
 #include "engine/bitmap/TextRenderer.h"
 #include "engine/core/DataFiles.h"
 #include "engine/platform/CloseSignals.h"
@@ -14,6 +15,10 @@ int main(int /*argc*/, char** argv) {
   vortaline::InitDataDirectory(argv[0]);
   static platform::SdlPlatform backend;
   backend.onDisplayLost = [] { mainWindow.SaveGame(); };
+  backend.icons[0] = {kWindowIconLarge, 32};
+  backend.icons[1] = {kWindowIconSmall, 16};
+  // Without a display there is no box to show the error in; the backend's one line says why.
+  if (!backend.Init()) return 1;
   // Opens its device only when a sound plays, so nothing of SDL's audio delays the first window;
   // without a sound device the game plays on silently.
   static platform::SdlAudio audio;

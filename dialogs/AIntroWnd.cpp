@@ -80,12 +80,14 @@ void AIntroWnd::Show(OEngine** current) {
 void AIntroWnd::Close(int) {
   currentScreen = nullptr;
   OEngine::Close(0);
-  if (gameScreen) gameScreen->OEngine::Show(&currentScreen);
+  // The window takes the game's size first, so the game screen's first frame fills it whole and
+  // is the first thing shown at that size.
   if (window && gameScreen) {
     int screenWidth = 0, screenHeight = 0;
     window->GetScreenSize(screenWidth, screenHeight);
     window->SetPosition((screenWidth - gameScreen->width) / 2, (screenHeight - gameScreen->height) / 2,
                         gameScreen->width, gameScreen->height);
   }
+  if (gameScreen) gameScreen->OEngine::Show(&currentScreen);
   introFinished = true;
 }

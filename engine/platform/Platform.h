@@ -43,7 +43,9 @@ class Platform {
   virtual bool CreateWindow(const char* title, int width, int height, int backgroundColour) = 0;
   // Makes the window visible and queues a Shown event.
   virtual void ShowWindow() = 0;
-  // Places the window at desktop (x, y) with client size width x height and shows it, at once.
+  // Places the window at desktop (x, y) with client size width x height and shows it, at once;
+  // a shown window that changes size may take the new size with the next flush, so it is first
+  // seen at that size with the picture drawn for it.
   virtual void SetWindowRect(int x, int y, int width, int height) = 0;
   virtual void Minimise() = 0;
   virtual void Restore() = 0;

@@ -2,6 +2,8 @@
 // random draw per tick, and the exit when its picture is missing.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dialogs/AIntroWnd.h"
 #include "dialogs/DialogFixtures.h"
 #include "engine/core/Random.h"
@@ -102,6 +104,32 @@ TEST_F(Intro, AMouseReleaseOrAnyKeyHandsOverAtOnceButAPressDoesNot) {
     currentScreen->OnKeyDown(vk, 0);
     ExpectHandedOver();
   }
+}
+
+// What the window holds once the hand-over returns is what the real backend puts on the display
+// next, the first picture at the new size: the game screen whole, not the intro's picture kept at
+// the top left with the rest unpainted.
+TEST_F(Intro, TheWindowAtTheGameSizeHoldsTheGameScreenWhole) {
+  StartIntro();
+  currentScreen->OnTick(10);
+  game->backgroundColour = 0x2050A0;
+  Key(VK_ESCAPE);
+  ExpectHandedOver();
+  ASSERT_EQ(host.backend.windowWidth, 800);
+  ASSERT_EQ(host.backend.windowHeight, 600);
+  ASSERT_NE(game->backBuffer, nullptr);
+  const OBitmap& drawn = *game->backBuffer;
+  int wrong = 0;
+  std::string first;
+  for (int y = 0; y < 600; y += 7) {
+    for (int x = 0; x < 800; x += 7) {
+      const unsigned char* p = drawn.Pixels() + static_cast<size_t>(drawn.Height() - 1 - y) * drawn.Stride() + x * 3;
+      const uint32_t want = static_cast<uint32_t>(p[2] << 16 | p[1] << 8 | p[0]);
+      if (host.backend.Pixel(x, y) == want) continue;
+      if (!wrong++) first = std::to_string(x) + "," + std::to_string(y);
+    }
+  }
+  EXPECT_EQ(wrong, 0) << "points of the window that are not the game screen, the first at " << first;
 }
 
 TEST_F(Intro, EveryTickDrawsOneRandomNumber) {

@@ -16,7 +16,7 @@ gpid=""
 xpid=""
 trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb 1024x768x24 "$dir/xvfb.log"
+start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
 mkdir -p "$dir/home"
@@ -26,11 +26,20 @@ export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
   exec "$game") >"$dir/out.log" 2>&1 &
 gpid=$!
 # The window must stand and the loop run before the display goes; a sanitized build on a busy
-# machine can take seconds to get there.
+# machine can take seconds to get there. Every wait is bounded well inside the test's timeout.
 if command -v xdotool >/dev/null; then
-  for _ in $(seq 600); do
-    [ -n "$(DISPLAY=$disp xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)" ] && break
+  start=$SECONDS
+  until [ -n "$(DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)" ]; do
     kill -0 $gpid 2>/dev/null || break
+    if [ $((SECONDS - start)) -ge 30 ]; then
+      echo "the game's window was not visible within 30 s of its start:"; cat "$dir/out.log"
+      # Where it stands: a start that hangs, not one that is slow, shows here.
+      for task in /proc/$gpid/task/*; do
+        echo "thread $(basename "$task"): $(grep '^State' "$task/status" 2>/dev/null) in $(cat "$task/wchan" 2>/dev/null)"
+      done
+      command -v gdb >/dev/null && timeout 20 gdb -p $gpid -batch -ex "thread apply all bt 12" 2>/dev/null | grep '^#\|^Thread'
+      exit 1
+    fi
     sleep 0.1
   done
   sleep 1
@@ -40,10 +49,8 @@ fi
 kill -0 $gpid 2>/dev/null || { echo "the game ended before its display went:"; cat "$dir/out.log"; exit 1; }
 kill -9 $xpid
 xpid=""
-for _ in $(seq 200); do
-  kill -0 $gpid 2>/dev/null || break
-  sleep 0.1
-done
+start=$SECONDS
+while kill -0 $gpid 2>/dev/null && [ $((SECONDS - start)) -lt 20 ]; do sleep 0.1; done
 if kill -0 $gpid 2>/dev/null; then
   echo "the game still runs 20 s after its display went:"; cat "$dir/out.log"; exit 1
 fi

@@ -15,7 +15,7 @@ dir=$(mktemp -d)
 apid=""
 trap '[ -n "$apid" ] && kill $apid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb 640x480x24 "$dir/xvfb.log"
+start_xvfb 640x480x24 "$dir/xvfb.log" || exit 1
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

@@ -9,6 +9,6 @@ fi
 dir=$(mktemp -d)
 trap 'kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 . "$(dirname "$0")/xvfb.sh"
-start_xvfb 800x600x24 "$dir/xvfb.log"
+start_xvfb 800x600x24 "$dir/xvfb.log" || exit 1
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 DISPLAY=$disp SDL_AUDIODRIVER=dummy "$@"

@@ -1,13 +1,21 @@
 # Sourced by the tests that need a private X display without a window manager.
-# start_xvfb SIZE LOG: starts Xvfb with one screen of SIZE (WxHxD), logging to LOG, on a free
-# display number where one of three tries finds one; leaves the display in $disp, the server in $xpid.
+# start_xvfb SIZE LOG: starts Xvfb with one screen of SIZE (WxHxD), logging to LOG, and waits until
+# it accepts clients, at most 20 s. The server picks a free display number itself and names it
+# once it listens: on a busy machine it can take seconds, and a client started sooner finds no
+# display. Leaves the display in $disp and the server in $xpid; says why and returns 1 on failure.
 start_xvfb() {
-  local attempt
-  for attempt in 1 2 3; do
-    disp=":$((200 + RANDOM % 600))"
-    Xvfb "$disp" -screen 0 "$1" -nolisten tcp >"$2" 2>&1 &
-    xpid=$!
-    sleep 1
-    kill -0 $xpid 2>/dev/null && break
+  local start=$SECONDS
+  : >"$2.display"
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$2.display" >"$2" 2>&1 &
+  xpid=$!
+  while [ ! -s "$2.display" ]; do
+    if ! kill -0 $xpid 2>/dev/null; then
+      echo "Xvfb ended before it took clients:"; cat "$2"; xpid=""; return 1
+    fi
+    if [ $((SECONDS - start)) -ge 20 ]; then
+      echo "Xvfb took no clients within 20 s:"; cat "$2"; return 1
+    fi
+    sleep 0.05
   done
+  disp=":$(head -n 1 "$2.display")"
 }

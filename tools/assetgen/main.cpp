@@ -1,6 +1,6 @@
 // assetgen: draws, synthesises and writes every data file of the game from the sources in
 // assets/ (the clip manifest, the settings, the help text).
-//   assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR]
+//   assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR] [--window-icons FILE.cpp]
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
 #include <sys/stat.h>
@@ -39,6 +39,9 @@ struct LibraryCaches {
   }
 };
 
+const char kUsage[] =
+    "usage: assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR] [--window-icons FILE.cpp]";
+
 int Fail(const std::string& message) {
   std::fprintf(stderr, "assetgen: %s\n", message.c_str());
   return 1;
@@ -65,17 +68,19 @@ bool MakeDirectories(const std::string& path) {
 
 int main(int argc, char** argv) {
   LibraryCaches caches;
-  std::string assets = VORTALINE_ASSETS_DIR, out, sheet, icons;
+  std::string assets = VORTALINE_ASSETS_DIR, out, sheet, icons, windowIcons;
   for (int i = 1; i < argc; ++i) {
     const bool hasValue = i + 1 < argc;
     if (!std::strcmp(argv[i], "--assets") && hasValue) assets = argv[++i];
     else if (!std::strcmp(argv[i], "--out") && hasValue) out = argv[++i];
     else if (!std::strcmp(argv[i], "--contact-sheet") && hasValue) sheet = argv[++i];
     else if (!std::strcmp(argv[i], "--icons") && hasValue) icons = argv[++i];
-    else return Fail("usage: assetgen [--assets DIR] [--out DIR] [--contact-sheet FILE.png] [--icons DIR]");
+    else if (!std::strcmp(argv[i], "--window-icons") && hasValue) windowIcons = argv[++i];
+    else return Fail(kUsage);
   }
-  if (out.empty() && sheet.empty() && icons.empty())
-    return Fail("nothing to do: give --out, --contact-sheet or --icons");
+  if (out.empty() && sheet.empty() && icons.empty() && windowIcons.empty())
+    return Fail("nothing to do: give --out, --contact-sheet, --icons or --window-icons");
+  if (!windowIcons.empty() && !assetgen::WriteWindowIcons(windowIcons)) return Fail("cannot write " + windowIcons);
 
   // The icon theme's layout: DIR/hicolor/NxN/apps/vortaline.png.
   for (int size : assetgen::kIconSizes) {

@@ -26,6 +26,17 @@ int OnLostConnection(Display*) {
   std::fflush(nullptr);
   _exit(savedExitCode);
 }
+
+// A request the server refused (a window already gone as SDL tidies up, say) leaves the
+// connection as it was; Xlib's own handler would end the program with 1, the code of a lost
+// display, in place of the one the game decided.
+int OnProtocolError(Display* display, XErrorEvent* error) {
+  char text[160] = "";
+  XGetErrorText(display, error->error_code, text, sizeof text);
+  std::fprintf(stderr, "Vortaline: the display refused a request (%s, request %d.%d); passed over\n", text,
+               error->request_code, error->minor_code);
+  return 0;
+}
 #endif
 
 }  // namespace
@@ -35,6 +46,7 @@ void WatchForDisplayLoss(void (*beforeExit)(), int exitCode) {
   savedExitCode = exitCode;
 #ifdef VORTALINE_HAVE_X11
   XSetIOErrorHandler(OnLostConnection);
+  XSetErrorHandler(OnProtocolError);
 #endif
 }
 

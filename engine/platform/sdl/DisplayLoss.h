@@ -9,7 +9,8 @@ namespace platform {
 
 // Installs the handler for the display connections Xlib opens: on a loss, beforeExit (may be
 // null) runs once, then the process ends with exitCode, without the static clean-up, which
-// would touch the display. Does nothing when the program is built without the X library.
+// would touch the display. A request the display refuses is logged and passed over. Does nothing
+// when the program is built without the X library.
 void WatchForDisplayLoss(void (*beforeExit)(), int exitCode);
 
 // True once the display connection is gone; the backend then calls nothing of the display.

@@ -10,7 +10,9 @@
 #include <atomic>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "engine/core/CodePage.h"
 #include "engine/platform/sdl/SdlKeys.h"
@@ -21,6 +23,44 @@
 extern char** environ;
 
 namespace platform {
+
+namespace {
+
+bool IsSet(const char* name) {
+  const char* value = std::getenv(name);
+  return value && *value;
+}
+
+// The video drivers SDL may try, as its driver hint lists them; reason says what a failure to
+// start them means. Without a display SDL would fall back to its offscreen driver and the game
+// would run on unseen: that and the dummy driver only when SDL_VIDEODRIVER asks for them. X and
+// Wayland only where their variable names a display, so a missing one is not looked for.
+std::string DisplayDrivers(std::string& reason) {
+  if (IsSet("SDL_VIDEODRIVER")) {
+    reason = std::string("SDL_VIDEODRIVER=") + std::getenv("SDL_VIDEODRIVER") + " cannot start";
+    return std::getenv("SDL_VIDEODRIVER");
+  }
+  std::string drivers;
+  for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+    const std::string name = SDL_GetVideoDriver(i);
+    if (name == "offscreen" || name == "dummy" || name == "evdev") continue;
+    if (name == "x11" && !IsSet("DISPLAY")) continue;
+    if (name == "wayland" && !IsSet("WAYLAND_DISPLAY")) continue;
+    drivers += (drivers.empty() ? "" : ",") + name;
+  }
+  if (!IsSet("DISPLAY") && !IsSet("WAYLAND_DISPLAY")) {
+    reason = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+  } else {
+    reason = "cannot connect to";
+    if (IsSet("DISPLAY")) reason += std::string(" the X display \"") + std::getenv("DISPLAY") + "\"";
+    if (IsSet("DISPLAY") && IsSet("WAYLAND_DISPLAY")) reason += " or";
+    if (IsSet("WAYLAND_DISPLAY")) reason += std::string(" the Wayland display \"") + std::getenv("WAYLAND_DISPLAY") + "\"";
+  }
+  return drivers;
+}
+
+}  // namespace
+
 SdlPlatform::~SdlPlatform() {
   if (DisplayLost()) return;  // every clean-up below would wait on the dead connection
   DestroyWindow();
@@ -34,12 +74,21 @@ bool SdlPlatform::Init() {
   // The window's own surface, never a texture behind it: a GL stack costs more to start and to
   // hold than the whole game, and its presents may wait for the display.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_OVERRIDE);
+  std::string reason;
+  const std::string drivers = DisplayDrivers(reason);
+  if (drivers.empty()) {
+    std::fprintf(stderr, "no display: %s\n", reason.c_str());
+    return false;
+  }
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+  // Before SDL opens the display: SDL keeps the error handler it finds there, passes errors on
+  // to it, and puts it back as it closes the display, when a late refused request is still read.
+  WatchForDisplayLoss(onDisplayLost, kDisplayLostExitCode);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    std::fprintf(stderr, "no display: %s (%s)\n", reason.c_str(), SDL_GetError());
     return false;
   }
   initialised = true;
-  WatchForDisplayLoss(onDisplayLost, kDisplayLostExitCode);
   return true;
 }
 
@@ -52,6 +101,7 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
+  SetWindowIcons(window, icons, 2);
   SDL_GetWindowPosition(window, &placedX, &placedY);
   // The picture itself comes with the first show or present: the window is usually given
   // another size first, and the one it was made with would be filled for nothing.
@@ -96,6 +146,7 @@ void SdlPlatform::Touch(const SDL_Rect& area) {
 
 void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
+  if (placementPending) PlaceWindow();
   EnsureFramebuffer();
   SDL_ShowWindow(window);
   Event shown;
@@ -108,14 +159,27 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   if (!window || DisplayLost()) return;
   placedX = x;
   placedY = y;
-  if (!isFullScreen) {
-    SDL_SetWindowSize(window, width, height);
-    SDL_SetWindowPosition(window, x, y);
-  }
+  const bool resized = std::max(width, 1) != fbWidth || std::max(height, 1) != fbHeight;
   ResizeFramebuffer(width, height);
+  // A shown window given a new size keeps its old size and picture until the next flush, when
+  // the caller has drawn the picture for the new one: at once, it would first show the old
+  // picture in a corner of the new size, the rest unpainted.
+  if (resized && !isFullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+    placementPending = true;
+    return;
+  }
+  PlaceWindow();
+  Flush();
+}
+
+void SdlPlatform::PlaceWindow() {
+  placementPending = false;
+  if (!isFullScreen) {
+    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    SDL_SetWindowPosition(window, placedX, placedY);
+  }
   SDL_ShowWindow(window);
   TouchAll();
-  Flush();
 }
 
 void SdlPlatform::Minimise() {
@@ -131,6 +195,7 @@ void SdlPlatform::DestroyWindow() {
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
+  placementPending = false;
   pending.clear();
   wholePending = false;
   queue.clear();
@@ -342,6 +407,7 @@ bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth
 }
 
 void SdlPlatform::Flush() {
+  if (window && placementPending && !DisplayLost()) PlaceWindow();
   if (!window || !frame || (!wholePending && pending.empty()) || DisplayLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) {
@@ -394,6 +460,7 @@ void SdlPlatform::Flush() {
 bool SdlPlatform::EnterFullScreen() {
   if (!window || DisplayLost()) return false;
   if (isFullScreen) return true;
+  if (placementPending) PlaceWindow();
   // The window first covers the display by its own geometry, which needs no window manager;
   // the full-screen state then asks one, where there is one, to put it above its panels.
   SDL_Rect display{0, 0, 0, 0};

@@ -10,6 +10,7 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/FullScreenScale.h"
+#include "engine/platform/sdl/SdlIcons.h"
 
 namespace platform {
 
@@ -43,6 +44,8 @@ class SdlPlatform : public Platform {
   // kDisplayLostExitCode (the program saves there); the backend then touches the display no more.
   void (*onDisplayLost)() = nullptr;
   static constexpr int kDisplayLostExitCode = 1;
+  // The window's large and small icon, given to it when it is made; none is no error.
+  WindowIcon icons[2];
 
   // Copies the client picture as last presented (0xRRGGBB, top row first); for the smoke test.
   bool ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const;
@@ -59,6 +62,8 @@ class SdlPlatform : public Platform {
   void ResizeFramebuffer(int width, int height);
   // Makes the client picture at the client size when there is none yet; false when it cannot.
   bool EnsureFramebuffer();
+  // Gives the window the place and size SetWindowRect recorded, and shows it.
+  void PlaceWindow();
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
@@ -72,6 +77,7 @@ class SdlPlatform : public Platform {
   int fbWidth = 0, fbHeight = 0;
   std::vector<SDL_Rect> pending;  // client areas presented but not yet sent
   bool wholePending = false;
+  bool placementPending = false;  // a new size waits for the flush of the picture drawn for it
   bool justWaited = false;  // the last wait timed out with nothing waiting
   long long sentPixels = 0;
   bool isFullScreen = false;
