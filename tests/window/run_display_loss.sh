@@ -6,16 +6,13 @@
 set -u
 game=$1
 data=$2
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed, so the loss of the display was not tried (scripts/setup.sh installs it)"
-  exit 77
-fi
+. "$(dirname "$0")/xvfb.sh"
+require_tools "the loss of the display" Xvfb
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
 gpid=""
 xpid=""
 trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"

@@ -8,18 +8,13 @@ set -u
 game=$1
 data=$2
 runs=${3:-6}
-for tool in Xvfb xdotool; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIPPED: $tool is not installed, so the exit by Esc was not tried (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/xvfb.sh"
+require_tools "the exit by Esc" Xvfb xdotool
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
 gpid=""
 xpid=""
 trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"

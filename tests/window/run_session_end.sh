@@ -8,19 +8,14 @@ set -u
 game=$1
 datatool=$2
 data=$3
-for tool in Xvfb xdotool; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIPPED: $tool is not installed, so the session end was not tried (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/xvfb.sh"
+require_tools "the session end" Xvfb xdotool
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
 pids=""
 xpid=""
 trap 'for p in $pids; do kill -9 $p 2>/dev/null; done; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
-start_xvfb 1024x768x24 "$dir/xvfb.log"
+start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
 mkdir -p "$dir/home"

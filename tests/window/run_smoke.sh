@@ -5,16 +5,11 @@
 # Exit 77 (reported by CTest as skipped, with this message) when Xvfb or ImageMagick is missing.
 set -u
 smoke=$1
-for tool in Xvfb import; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIPPED: $tool is not installed, so the SDL backend was not tried (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/xvfb.sh"
+require_tools "the SDL backend" Xvfb import
 dir=$(mktemp -d)
 apid=""
 trap '[ -n "$apid" ] && kill $apid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb 640x480x24 "$dir/xvfb.log" || exit 1
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.

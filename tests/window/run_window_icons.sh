@@ -5,18 +5,13 @@
 set -u
 game=$1
 data=$2
-for tool in Xvfb xdotool xprop; do
-  if ! command -v $tool >/dev/null; then
-    echo "SKIPPED: $tool is not installed, so the window's icons were not looked at (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+. "$(dirname "$0")/xvfb.sh"
+require_tools "a look at the window's icons" Xvfb xdotool xprop
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
 gpid=""
 xpid=""
 trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
 start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
 mkdir -p "$dir/home"
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"

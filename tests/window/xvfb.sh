@@ -19,3 +19,16 @@ start_xvfb() {
   done
   disp=":$(head -n 1 "$2.display")"
 }
+
+# require_tools WHAT TOOL...: exits 77 (CTest's skip) naming the first missing TOOL and WHAT was
+# therefore not tried.
+require_tools() {
+  local what=$1 tool
+  shift
+  for tool in "$@"; do
+    if ! command -v "$tool" >/dev/null; then
+      echo "SKIPPED: $tool is not installed, so $what was not tried (scripts/setup.sh installs it)"
+      exit 77
+    fi
+  done
+}
