@@ -57,6 +57,27 @@ bool MakeDirectories(const std::string& path) {
   return true;
 }
 
+// The folder that holds path ("." for a bare name) and the name within it.
+std::string FolderOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+std::string NameOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The names in folder that start with prefix, in the order the folder lists them.
+std::vector<std::string> NamesStartingWith(const std::string& folder, const std::string& prefix) {
+  std::vector<std::string> names;
+  if (DIR* dir = opendir(folder.c_str())) {
+    while (dirent* entry = readdir(dir))
+      if (std::strncmp(entry->d_name, prefix.c_str(), prefix.size()) == 0) names.push_back(entry->d_name);
+    closedir(dir);
+  }
+  return names;
+}
+
 std::string Join(const std::string& dir, const std::string& name) {
   if (dir.empty() || dir == ".") return name;
   return dir.back() == '/' ? dir + name : dir + "/" + name;
@@ -64,11 +85,13 @@ std::string Join(const std::string& dir, const std::string& name) {
 
 // Opens path for reading when it is a regular file; -1 with errno set otherwise. O_NONBLOCK lets
 // the open of a FIFO or a device return at once, so it is refused instead of waited on.
-int OpenRegularFile(const std::string& path, bool* notAFile) {
+// status (when given) gets what fstat said of it.
+int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status = nullptr) {
   *notAFile = false;
   const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return -1;
-  struct stat st;
+  struct stat own;
+  struct stat& st = status ? *status : own;
   if (fstat(fd, &st) != 0) {
     const int error = errno;
     close(fd);
@@ -158,7 +181,8 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
     return result;
   };
   bool notAFile = false;
-  const int fd = OpenRegularFile(path, &notAFile);
+  struct stat st;
+  const int fd = OpenRegularFile(path, &notAFile, &st);
   if (fd < 0) {
     if (notAFile) return fail(FileRead::NotAFile, errno);
     return fail(errno == ENOENT ? FileRead::Missing : FileRead::Unreadable, errno);
@@ -169,8 +193,7 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
     close(fd);
     return fail(FileRead::Unreadable, error);
   }
-  struct stat st;
-  if (fstat(fileno(f), &st) == 0 && static_cast<unsigned long long>(st.st_size) > limit) {
+  if (static_cast<unsigned long long>(st.st_size) > limit) {
     std::fclose(f);
     return fail(FileRead::TooLarge, EFBIG);
   }
@@ -237,9 +260,7 @@ int writeFailureForTests = 0;
 
 // Makes a finished rename last a crash: the folder's entry is on disk once this returns.
 void SyncFolderOf(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int fd = open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   fsync(fd);
   close(fd);
@@ -315,22 +336,12 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
 }
 
 void RemoveStaleTemporary(const std::string& path) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  const std::string folder = FolderOf(path);
   // Earlier builds named theirs path + ".tmp".
-  const std::string old = base + ".tmp";
-  const std::string prefix = base + kTemporaryMark;
-  std::vector<std::string> stale;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      if (name == old || (name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0))
-        stale.push_back(name);
-    }
-    closedir(dir);
-  }
-  for (const std::string& name : stale) {
+  const std::string old = NameOf(path) + ".tmp";
+  const std::string prefix = NameOf(path) + kTemporaryMark;
+  for (const std::string& name : NamesStartingWith(folder, old)) {
+    if (name != old && !(name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0)) continue;
     const std::string full = Join(folder, name);
     struct stat st;
     if (lstat(full.c_str(), &st) == 0 && !S_ISDIR(st.st_mode)) unlink(full.c_str());
@@ -338,10 +349,8 @@ void RemoveStaleTemporary(const std::string& path) {
 }
 
 std::string SetAsideFile(const std::string& path, int keep, int* errorNumber) {
-  const size_t slash = path.rfind('/');
-  const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
-  const std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-  const std::string prefix = base + ".damaged-";
+  const std::string folder = FolderOf(path);
+  const std::string prefix = NameOf(path) + ".damaged-";
 
   char stamp[32];
   const time_t now = time(nullptr);
@@ -361,21 +370,16 @@ std::string SetAsideFile(const std::string& path, int keep, int* errorNumber) {
 
   // The oldest by modification time go first: the stamps in the names need not be in order (a
   // clock set back, files copied in). The file just moved aside always stays.
-  const std::string moved = target.substr(slash == std::string::npos ? 0 : slash + 1);
+  const std::string moved = NameOf(target);
   struct Kept {
     struct timespec time;
     std::string name;
   };
   std::vector<Kept> others;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir)) {
-      const std::string name = entry->d_name;
-      struct stat st;
-      if (name != moved && name.compare(0, prefix.size(), prefix) == 0 &&
-          lstat(Join(folder, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
-        others.push_back({st.st_mtim, name});
-    }
-    closedir(dir);
+  for (const std::string& name : NamesStartingWith(folder, prefix)) {
+    struct stat st;
+    if (name != moved && lstat(Join(folder, name).c_str(), &st) == 0 && !S_ISDIR(st.st_mode))
+      others.push_back({st.st_mtim, name});
   }
   std::sort(others.begin(), others.end(), [](const Kept& a, const Kept& b) {
     if (a.time.tv_sec != b.time.tv_sec) return a.time.tv_sec < b.time.tv_sec;
