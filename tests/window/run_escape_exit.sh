@@ -10,16 +10,9 @@ data=$2
 runs=${3:-6}
 . "$(dirname "$0")/xvfb.sh"
 require_tools "the exit by Esc" Xvfb xdotool
-[ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
-dir=$(mktemp -d)
-gpid=""
-xpid=""
-trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
+start_game_display "$data"
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
-mkdir -p "$dir/home"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 refused=0
 for run in $(seq "$runs"); do
   (cd "$dir/data" && DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share \

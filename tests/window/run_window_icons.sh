@@ -7,14 +7,7 @@ game=$1
 data=$2
 . "$(dirname "$0")/xvfb.sh"
 require_tools "a look at the window's icons" Xvfb xdotool xprop
-[ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
-dir=$(mktemp -d)
-gpid=""
-xpid=""
-trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
-mkdir -p "$dir/home"
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+start_game_display "$data"
 DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share "$game" >"$dir/out.log" 2>&1 &
 gpid=$!
 window=""

@@ -32,3 +32,18 @@ require_tools() {
     fi
   done
 }
+
+# start_game_display DATA: for a test of the real game on a private display: refuses DATA without
+# the generated data; makes $dir with a home of the test's own, removed at exit with the game
+# ($gpid, set by the caller) and the server; starts the display; and keeps the sanitizer's leak
+# check out of a game the test kills.
+start_game_display() {
+  [ -f "$1/clp/intro.clp" ] || { echo "no generated data in $1"; exit 1; }
+  dir=$(mktemp -d)
+  gpid=""
+  xpid=""
+  trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
+  start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
+  mkdir -p "$dir/home"
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
