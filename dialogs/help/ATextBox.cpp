@@ -284,12 +284,15 @@ void ATextBox::OnMouseDown(OClipControl* control) {
   const int sliderX = static_cast<int>(slider->x);
   if (mx >= sliderX && mx <= sliderX + slider->width + 20 && my >= SliderTop() &&
       my < static_cast<int>(downButton->y)) {
-    const int direction = my > slider->y ? 1 : -1;
-    if (pixelMode)
-      Rest(direction > 0 ? PageBelow() : PageAbove());
-    else
-      ScrollTo(position + direction * Page());
+    TurnPage(my > slider->y ? 1 : -1);
   }
+}
+
+void ATextBox::TurnPage(int direction) {
+  if (pixelMode)
+    Rest(direction > 0 ? PageBelow() : PageAbove());
+  else
+    ScrollTo(position + direction * Page());
 }
 
 void ATextBox::OnMouseUp(OClipControl*) {
@@ -311,18 +314,8 @@ void ATextBox::OnMouseUp(OClipControl*) {
 int ATextBox::OnKeyDown(int virtualKey, int) {
   if (virtualKey == VK_UP) scrollMode = 1;
   if (virtualKey == VK_DOWN) scrollMode = 2;
-  if (virtualKey == VK_NEXT) {
-    if (pixelMode)
-      Rest(PageBelow());
-    else
-      ScrollTo(position + Page());
-  }
-  if (virtualKey == VK_PRIOR) {
-    if (pixelMode)
-      Rest(PageAbove());
-    else
-      ScrollTo(position - Page());
-  }
+  if (virtualKey == VK_NEXT) TurnPage(1);
+  if (virtualKey == VK_PRIOR) TurnPage(-1);
   return 0;
 }
 

@@ -80,6 +80,8 @@ class ATextBox {
   void Place(int pos, bool wholeLines);
   // While held or dragged: Glide in pixel mode, ScrollTo by lines.
   void Move(int pos);
+  // A page down (direction 1) or up (-1): to its resting place in pixel mode, by lines else.
+  void TurnPage(int direction);
   // Ends a held scroll.
   void Settle();
   void Discard(OClip*& clip);
