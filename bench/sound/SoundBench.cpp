@@ -13,38 +13,15 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlAudio.h"
+#include "sound/WavFixture.h"
 
 using platform::SdlAudio;
 using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// A 20 ms click, 44100 Hz mono 16-bit.
-std::vector<unsigned char> Click() {
-  const uint32_t samples = 882, bytes = samples * 2;
-  std::vector<unsigned char> wav(44 + bytes, 0);
-  auto put32 = [&](size_t at, uint32_t v) {
-    for (int i = 0; i < 4; ++i) wav[at + i] = static_cast<unsigned char>(v >> (8 * i));
-  };
-  auto put16 = [&](size_t at, uint16_t v) {
-    wav[at] = static_cast<unsigned char>(v);
-    wav[at + 1] = static_cast<unsigned char>(v >> 8);
-  };
-  std::memcpy(&wav[0], "RIFF", 4);
-  put32(4, 36 + bytes);
-  std::memcpy(&wav[8], "WAVEfmt ", 8);
-  put32(16, 16);
-  put16(20, 1);
-  put16(22, 1);
-  put32(24, 44100);
-  put32(28, 88200);
-  put16(32, 2);
-  put16(34, 16);
-  std::memcpy(&wav[36], "data", 4);
-  put32(40, bytes);
-  for (uint32_t i = 0; i < samples; ++i) put16(44 + 2 * i, static_cast<uint16_t>((i % 50) * 300));
-  return wav;
-}
+// A 20 ms click at the device's rate, made as the sound tests make theirs.
+std::vector<unsigned char> Click() { return soundtest::MakeWav(20, 44100, 1, 16); }
 
 void UseDriver() { setenv("SDL_AUDIODRIVER", "dummy", 0); }
 
