@@ -99,6 +99,8 @@ bool OMainWindow::OnCreate() {
 
   game->FirstStart();
   gameStarted = true;
+  // From here a close signal is the close request, and the end saves.
+  platform::SetSaveRead(true);
 
   // The game-over dialog reads the game's score and digits, so it comes after the first start.
   gameOverScreen = MakeScreen<AGameOverWnd>(this, 181, 165, 438, 268, kDialogBackground);
@@ -177,6 +179,8 @@ int VortalineMain(platform::Platform& backend) {
   // A caller that chose no data directory gets the one the entry point would choose.
   if (vortaline::DataDirectory() == ".") vortaline::InitDataDirectory(nullptr);
   platform::SetCurrent(&backend);
+  // A signal before the save is read ends the program at once: there is nothing yet to save.
+  platform::SetSaveRead(false);
   // Held from before the save is read to the end of the session.
   vortaline::SaveFolderLock saveLock;
   if (!HoldSaveFolder(saveLock)) return kAlreadyRunningExitCode;

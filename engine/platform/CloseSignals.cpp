@@ -10,11 +10,13 @@ namespace {
 
 volatile std::sig_atomic_t noted = 0;
 volatile std::sig_atomic_t boxOpen = 0;
+volatile std::sig_atomic_t saveRead = 0;
 
 constexpr int kCloseSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT};
 
 void NoteSignal(int number) {
-  if (boxOpen) _exit(128 + number);
+  // Async-signal-safe: only flags are read, and _exit writes nothing of the program's.
+  if (boxOpen || !saveRead) _exit(128 + number);
   noted = number;
 }
 
@@ -35,6 +37,8 @@ int TakeCloseSignal() {
   if (number != 0) noted = 0;
   return number;
 }
+
+void SetSaveRead(bool read) { saveRead = read ? 1 : 0; }
 
 void EnterModalBox() {
   boxOpen = 1;

@@ -276,6 +276,7 @@ TEST(ModalBox, ACloseSignalEndsTheProgramInsteadOfWaitingBehindABox) {
     EXPECT_EXIT(
         {
           platform::CatchCloseSignals();
+          platform::SetSaveRead(true);
           SignalDuringBox host;
           host.before = before;
           platform::SetCurrent(&host);
@@ -286,8 +287,9 @@ TEST(ModalBox, ACloseSignalEndsTheProgramInsteadOfWaitingBehindABox) {
         },
         ::testing::ExitedWithCode(128 + SIGTERM), "could not be saved");
   }
-  // Without a box the signal is only noted, for the frame loop to take.
+  // Without a box, once the save has been read, the signal is only noted, for the frame loop to take.
   platform::CatchCloseSignals();
+  platform::SetSaveRead(true);
   platform::TakeCloseSignal();
   std::raise(SIGHUP);
   EXPECT_EQ(platform::TakeCloseSignal(), SIGHUP);

@@ -1,0 +1,200 @@
+// The real program started against an X server that takes the connection and never answers (a
+// server stopped, a dead SSH tunnel): the start waits on it, and each close signal must end the
+// program at once with 128 + its number, writing nothing, leaving no process behind and no lock
+// that would stop the next start.
+// Usage: silent_display_signals GAME DATA
+#include <arpa/inet.h>
+#include <ftw.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "engine/core/SaveFolderLock.h"
+
+namespace {
+
+// Milliseconds of a monotonic clock.
+long long NowMs() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+// Every entry under root with its kind, size, time and bytes, one line each.
+std::string snapshot;
+size_t rootLength = 0;
+int Note(const char* path, const struct stat* st, int, FTW*) {
+  snapshot += std::string(path + rootLength) + " " + std::to_string(st->st_mode) + " " + std::to_string(st->st_size) +
+              " " + std::to_string(st->st_mtim.tv_sec) + "." + std::to_string(st->st_mtim.tv_nsec);
+  if (S_ISREG(st->st_mode)) {
+    std::ifstream in(path, std::ios::binary);
+    snapshot += " " + std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  snapshot += "\n";
+  return 0;
+}
+std::string Snapshot(const std::string& root) {
+  snapshot.clear();
+  rootLength = root.size();
+  nftw(root.c_str(), Note, 16, FTW_PHYS);
+  return snapshot;
+}
+
+// A TCP listener on the loopback whose port is an X display's (6000 + its number).
+int Listen(int& display) {
+  const int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (fd < 0 || bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(fd, 4) != 0 ||
+      getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    std::perror("listen");
+    if (fd >= 0) close(fd);
+    return -1;
+  }
+  display = ntohs(address.sin_port) - 6000;
+  if (display < 0) {
+    close(fd);
+    return -1;
+  }
+  return fd;
+}
+
+// True once fd can be read, within the deadline, while pid runs.
+bool Readable(int fd, long long deadline, pid_t pid) {
+  pollfd p{fd, POLLIN, 0};
+  while (NowMs() < deadline) {
+    const int got = poll(&p, 1, 50);
+    if (got > 0) return true;
+    if (got < 0 && errno != EINTR) return false;
+    if (waitpid(pid, nullptr, WNOHANG | WNOWAIT) == pid) return false;
+  }
+  return false;
+}
+
+// True once pid has ended, within ms; its status in status.
+bool Ended(pid_t pid, int ms, int& status) {
+  const long long deadline = NowMs() + ms;
+  do {
+    if (waitpid(pid, &status, WNOHANG) == pid) return true;
+    usleep(10000);
+  } while (NowMs() < deadline);
+  return false;
+}
+
+// One start against the silent server, ended by number; false with the reason said.
+bool EndsAtOnce(const char* game, const char* data, int number) {
+  const char* name = sigabbrev_np(number);
+  char pattern[] = "/tmp/vortaline-silent-XXXXXX";
+  if (!mkdtemp(pattern)) return std::perror("mkdtemp"), false;
+  const std::string dir = pattern;
+  const std::string saves = dir + "/home/share/vortaline";
+  std::system(("mkdir -p '" + saves + "'").c_str());
+  // An earlier session's save and lock file; the process ending must change neither.
+  std::ofstream(saves + "/Vortal.dat") << "the player's save";
+  std::ofstream(saves + "/Vortal.lock");
+  const std::string before = Snapshot(dir);
+  int display = 0;
+  const int listener = Listen(display);
+  pid_t pid = -1;
+  if (listener >= 0) pid = fork();
+  if (pid == 0) {
+    setpgid(0, 0);
+    if (chdir(dir.c_str()) != 0) _exit(120);
+    setenv("DISPLAY", ("127.0.0.1:" + std::to_string(display)).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    unsetenv("SDL_VIDEODRIVER");
+    setenv("HOME", (dir + "/home").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dir + "/home/share").c_str(), 1);
+    setenv("VORTALINE_DATA", data, 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    execl(game, game, static_cast<char*>(nullptr));
+    _exit(121);
+  }
+  int client = -1, status = 0;
+  std::string failure;
+  if (pid < 0) failure = "the game could not be started";
+  if (pid > 0) {
+    setpgid(pid, pid);
+    const pid_t group = pid;
+    // The start may take seconds in a sanitized build on a busy machine before it connects.
+    if (!Readable(listener, NowMs() + 30000, pid)) {
+      failure = "the game did not connect to the display within 30 s";
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        failure = "the game ended before it connected to the display, status " + std::to_string(status);
+      }
+    } else if ((client = accept(listener, nullptr, nullptr)) < 0 || !Readable(client, NowMs() + 10000, pid)) {
+      failure = "the game connected but asked nothing";
+    } else {
+      // It has asked for the connection's set-up and now waits for an answer that never comes.
+      usleep(300000);
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        pid = -1;
+        failure = "the game ended before the signal, status " + std::to_string(status);
+      } else if (kill(pid, number), !Ended(pid, 5000, status)) {
+        failure = "the game still waits on the display 5 s after the signal";
+      } else {
+        pid = -1;
+        if (!WIFEXITED(status) || WEXITSTATUS(status) != 128 + number) {
+          failure = "the game ended with status " + std::to_string(status) + ", not exit code " +
+                    std::to_string(128 + number);
+        } else if (const std::string after = Snapshot(dir); after != before) {
+          failure = "the game wrote in its home; before:\n" + before + "after:\n" + after;
+        } else if (vortaline::SaveFolderLock next; next.Take(saves) != vortaline::SaveFolderLock::Taken) {
+          failure = "the save folder stays locked for the next start";
+        }
+      }
+    }
+    if (pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+    }
+    // Nothing the game started may outlive it.
+    bool left = true;
+    for (int tries = 0; tries < 100 && left; ++tries) {
+      left = kill(-group, 0) == 0;
+      if (left) usleep(10000);
+    }
+    if (left) {
+      kill(-group, SIGKILL);
+      if (failure.empty()) failure = "a process of the game's outlives it";
+    }
+  }
+  if (client >= 0) close(client);
+  if (listener >= 0) close(listener);
+  std::system(("rm -rf '" + dir + "'").c_str());
+  if (!failure.empty()) {
+    std::printf("SIG%s: %s\n", name, failure.c_str());
+    return false;
+  }
+  std::printf("SIG%s: the waiting start ended at once with %d, writing nothing\n", name, 128 + number);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) return std::fprintf(stderr, "usage: %s GAME DATA\n", argv[0]), 2;
+  // The game starts in a folder of its own.
+  char* game = realpath(argv[1], nullptr);
+  char* data = realpath(argv[2], nullptr);
+  if (!game || !data) return std::fprintf(stderr, "no game at %s or no data at %s\n", argv[1], argv[2]), 1;
+  bool passed = true;
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) passed = EndsAtOnce(game, data, number) && passed;
+  std::free(game);
+  std::free(data);
+  return passed ? 0 : 1;
+}
