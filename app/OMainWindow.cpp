@@ -142,6 +142,7 @@ void OMainWindow::OnDestroy() {
 void OMainWindow::OnTick(int elapsedMs) {
   // A signal that asks the program to end is the close request: the end saves the game.
   if (platform::TakeCloseSignal() != 0) {
+    if (auto* game = static_cast<AMyGame*>(gameScreen)) game->endedBySignal = true;
     Close();
     return;
   }

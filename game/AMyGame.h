@@ -129,8 +129,9 @@ class AMyGame : public AGameWnd {
   std::string SaveFilePath() const;
   // Tells the player once, on stderr and in the error box, that nothing can be saved.
   void ReportNoSaveFolder();
-  // Where a save that fails is reported: stderr always, the error box once a session while the
-  // window stands.
+  // Where a save that fails is reported: stderr always; the error box once a session while the
+  // window stands, and for the closing save after it (a box of the desktop's own) unless a close
+  // signal ended the session or the failure's box was shown with no good save since.
   void ReportSaveFailure(const std::string& path, const std::string& reason);
   std::string SnapshotText() const;
   // False for a damaged snapshot (a count or a chain cell out of range).
@@ -234,7 +235,12 @@ class AMyGame : public AGameWnd {
   // was missing. Such a file is set aside before the first save writes over it.
   std::string unreadSaveReason;
   bool saveFailureShown = false;
+  // A failed save's box was shown and no save has reached the disk since.
+  bool failureBoxStands = false;
   bool noSaveFolderTold = false;
+  // A close signal ended the session (a logout, a closed terminal): the desktop the closing
+  // save's box would go to may be going away, so a failure is told on stderr only.
+  bool endedBySignal = false;
   // True when the latest save did not reach the disk.
   bool lastSaveFailed = false;
 

@@ -370,10 +370,12 @@ void AMyGame::SaveOptions() {
   // A failed write leaves the old file whole; the game goes on either way.
   int error = 0;
   if (vortaline::WriteEncipheredFile(path.c_str(), &text, vortaline::kDataFileKey, vortaline::kDataFileKeyLength,
-                                     &error))
+                                     &error)) {
     lastSaveFailed = false;
-  else
+    failureBoxStands = false;
+  } else {
     ReportSaveFailure(path, std::strerror(error));
+  }
 }
 
 void AMyGame::ReportNoSaveFolder() {
@@ -389,9 +391,18 @@ void AMyGame::ReportNoSaveFolder() {
 
 void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reason) {
   lastSaveFailed = true;
-  if (!saveFailureShown && window && !window->Destroyed()) {
-    saveFailureShown = true;
-    ReportError("The game could not be saved to %s: %s", path.c_str(), reason.c_str());
+  if (window && !window->Destroyed()) {
+    if (!saveFailureShown) {
+      saveFailureShown = true;
+      failureBoxStands = true;
+      ReportError("The game could not be saved to %s: %s", path.c_str(), reason.c_str());
+      return;
+    }
+  } else if (window && !endedBySignal && !failureBoxStands) {
+    // The closing save: the window is gone, and without a box a player started from the desktop
+    // would never learn that the session was not kept.
+    failureBoxStands = true;
+    ReportError("The game could not be saved to %s: %s; it ends without saving.", path.c_str(), reason.c_str());
     return;
   }
   std::fprintf(stderr, "The game could not be saved to %s: %s\n", path.c_str(), reason.c_str());

@@ -93,7 +93,7 @@ TEST_F(ProgramRun, EscOnTheGameScreenEndsTheProgramAndTheGameIsSaved) {
   EXPECT_TRUE(again.messageBoxes.empty());
 }
 
-TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeAndALineOnStderr) {
+TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeALineOnStderrAndABox) {
   // A folder where the save should go: the save on closing cannot replace it.
   const std::string save = saveDir + "/Vortal.dat";
   ASSERT_EQ(mkdir(save.c_str(), 0755), 0);
@@ -105,7 +105,10 @@ TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeAndALineOnStderr) {
   EXPECT_EQ(VortalineMain(host), 2);
   const std::string said = ::testing::internal::GetCapturedStderr();
   EXPECT_NE(said.find(save + ": Is a directory"), std::string::npos) << said;
-  EXPECT_TRUE(host.messageBoxes.empty()) << "the window is gone when the last save runs";
+  // The window is gone when the last save runs; the box is one of the desktop's own.
+  ASSERT_EQ(host.messageBoxes.size(), 1u);
+  EXPECT_NE(host.messageBoxes[0].second.find(save + ": Is a directory"), std::string::npos)
+      << host.messageBoxes[0].second;
   ASSERT_EQ(rmdir(save.c_str()), 0);
 
   // The next session's save succeeds, and so does the program.

@@ -1,6 +1,7 @@
 // How a session ends: one game to a save folder, the signals that end it saved, the record of a
 // name entry that is still open, and a display lost before the save was read.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <cstdio>
@@ -195,6 +196,70 @@ TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
     }
     EXPECT_EQ(SavedRecords(), std::vector<std::string>{"Ann 500"}) << "one record, added once";
   }
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}
+
+// The closing save runs after the window is gone. Its failure is told once, in a box of the
+// desktop's own, before the program ends with 2; after a close signal (a logout, whose desktop is
+// going away) on stderr only.
+TEST_F(SessionEnd, AFailedClosingSaveIsToldInOneBoxUnlessACloseSignalEndedTheSession) {
+  enum End { Esc, Signal, QuitDialog };
+  struct Case {
+    const char* what;
+    bool folderIsAFile;  // else the save's own place holds a folder
+    End end;
+  };
+  const Case cases[] = {{"a folder as the save, Esc", false, Esc},
+                        {"a folder as the save, SIGTERM", false, Signal},
+                        {"a file as the save folder, Esc", true, Esc},
+                        {"a file as the save folder, SIGHUP", true, Signal},
+                        // Its OK saves, and that failure's box stands for the closing one.
+                        {"a folder as the save, the Quit dialog's OK", false, QuitDialog}};
+  platform::CatchCloseSignals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + saveDir + "'").c_str());
+    if (c.folderIsAFile) {
+      std::ofstream(saveDir) << "a file where the save folder should be";
+    } else {
+      ASSERT_EQ(mkdir(saveDir.c_str(), 0700), 0);
+      ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+    }
+    platform::TakeCloseSignal();
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);  // ends the intro
+    bool ended = false;
+    host.onWait = [&](HeadlessPlatform& h) {
+      if (ended || !GameIsCurrent()) return;
+      ended = true;
+      if (c.end == Signal) std::raise(c.folderIsAFile ? SIGHUP : SIGTERM);
+      if (c.end == Esc) h.Key(0x1B, 10);  // Esc on the game screen closes the game
+      if (c.end == QuitDialog) {
+        Game()->ShowScreen(exitScreen);
+        h.Key(VK_RETURN, 10);
+      }
+    };
+    host.SetIdleCloseMs(60000);
+    ::testing::internal::CaptureStderr();
+    const int code = VortalineMain(host);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(code, 2);
+    EXPECT_FALSE(host.windowExists);
+    const size_t told = said.find("could not be saved");
+    EXPECT_NE(told, std::string::npos) << said;
+    if (c.end != QuitDialog) {
+      EXPECT_EQ(told, said.rfind("could not be saved")) << "told once: " << said;
+    }
+    if (c.end == Signal) {
+      EXPECT_TRUE(host.messageBoxes.empty()) << host.messageBoxes[0].second;
+    } else {
+      ASSERT_EQ(host.messageBoxes.size(), 1u);
+      EXPECT_NE(host.messageBoxes[0].second.find("could not be saved to " + SavePath()), std::string::npos)
+          << host.messageBoxes[0].second;
+    }
+  }
+  std::system(("rm -rf '" + saveDir + "'").c_str());
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
 
