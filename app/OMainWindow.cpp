@@ -114,16 +114,29 @@ bool OMainWindow::OnCreate() {
   return true;
 }
 
-void OMainWindow::SaveGame() {
+OMainWindow::SaveResult OMainWindow::SaveGame() {
   auto* game = static_cast<AMyGame*>(gameScreen);
   // Until the first start has read the save, the game holds nothing of the player's: a save
   // then would write a blank one over theirs.
-  if (!game || !gameStarted) return;
+  if (!game || !gameStarted) return SaveNotRead;
   if (game->demoRunning) game->StopDemo();
   // A session that ends at the name entry keeps the record.
   if (auto* gameOver = static_cast<AGameOverWnd*>(gameOverScreen)) gameOver->KeepOfferedRecord();
   game->SaveOptions();
   lastSaveFailed = game->lastSaveFailed;
+  return lastSaveFailed ? SaveFailed : Saved;
+}
+
+const char* OMainWindow::SaveAtDisplayLoss() {
+  switch (SaveGame()) {
+    case Saved:
+      return "the game is saved and ends";
+    case SaveFailed:
+      return "the game could not be saved and ends";
+    case SaveNotRead:
+      break;
+  }
+  return "the save had not been read yet, so nothing was written; the game ends";
 }
 
 void OMainWindow::OnDestroy() {

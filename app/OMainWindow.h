@@ -19,7 +19,11 @@ class OMainWindow : public OWindow {
 
   // What the end saves: the game a demo interrupted is brought back first. Also the way out
   // when the display goes away under the game.
-  void SaveGame();
+  enum SaveResult { Saved, SaveFailed, SaveNotRead };
+  SaveResult SaveGame();
+  // Saves as the end does when the display goes away, and says what was done, as the line of
+  // the lost display ends ("the game is saved and ends").
+  const char* SaveAtDisplayLoss();
 
   // The last save of the session did not reach the disk; the program's exit code says so.
   bool lastSaveFailed = false;

@@ -14,7 +14,7 @@ int main(int /*argc*/, char** argv) {
   vortaline::TextRenderer::StartEarly();
   vortaline::InitDataDirectory(argv[0]);
   static platform::SdlPlatform backend;
-  backend.onDisplayLost = [] { mainWindow.SaveGame(); };
+  backend.onDisplayLost = [] { return mainWindow.SaveAtDisplayLoss(); };
   backend.icons[0] = {kWindowIconLarge, 32};
   backend.icons[1] = {kWindowIconSmall, 16};
   // Without a display there is no box to show the error in; the backend's one line says why.

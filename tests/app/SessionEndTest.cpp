@@ -269,12 +269,13 @@ class LosesItsDisplayAtFirstPlacement : public HeadlessPlatform {
   void SetWindowRect(int x, int y, int width, int height) override {
     if (!lost) {
       lost = true;
-      mainWindow.SaveGame();  // what the real backend runs then
+      words = mainWindow.SaveAtDisplayLoss();  // what the real backend runs then
       onLoss();
     }
     HeadlessPlatform::SetWindowRect(x, y, width, height);
   }
   bool lost = false;
+  std::string words;  // what the line of the lost display says was done
   std::function<void()> onLoss;
 };
 
@@ -314,6 +315,8 @@ TEST_F(SessionEnd, ADisplayLostBeforeTheSaveIsReadLeavesTheSaveAsItWasAndOneAfte
   EXPECT_EQ(VortalineMain(host), 0);
   ASSERT_TRUE(host.lost);
   EXPECT_TRUE(atLoss == before) << "a loss before the first start wrote over the save";
+  EXPECT_NE(host.words.find("nothing was written"), std::string::npos) << host.words;
+  EXPECT_EQ(host.words.find("saved"), std::string::npos) << "no word of a save that never was: " << host.words;
   ASSERT_TRUE(savedLater);
   vortaline::OConfig save;
   ASSERT_TRUE(ReadSave(save));

@@ -13,7 +13,7 @@ namespace platform {
 namespace {
 
 volatile bool lost = false;
-void (*savedBeforeExit)() = nullptr;
+const char* (*savedBeforeExit)() = nullptr;
 int savedExitCode = 1;
 
 #ifdef VORTALINE_HAVE_X11
@@ -21,8 +21,8 @@ int OnLostConnection(Display*) {
   // A second loss met while saving ends at once.
   if (lost) _exit(savedExitCode);
   lost = true;
-  std::fprintf(stderr, "Vortaline: the connection to the display was lost; the game is saved and ends\n");
-  if (savedBeforeExit) savedBeforeExit();
+  const char* done = savedBeforeExit ? savedBeforeExit() : nullptr;
+  std::fprintf(stderr, "Vortaline: the connection to the display was lost; %s\n", done ? done : "the program ends");
   std::fflush(nullptr);
   _exit(savedExitCode);
 }
@@ -41,7 +41,7 @@ int OnProtocolError(Display* display, XErrorEvent* error) {
 
 }  // namespace
 
-void WatchForDisplayLoss(void (*beforeExit)(), int exitCode) {
+void WatchForDisplayLoss(const char* (*beforeExit)(), int exitCode) {
   savedBeforeExit = beforeExit;
   savedExitCode = exitCode;
 #ifdef VORTALINE_HAVE_X11

@@ -8,10 +8,11 @@
 namespace platform {
 
 // Installs the handler for the display connections Xlib opens: on a loss, beforeExit (may be
-// null) runs once, then the process ends with exitCode, without the static clean-up, which
-// would touch the display. A request the display refuses is logged and passed over. Does nothing
-// when the program is built without the X library.
-void WatchForDisplayLoss(void (*beforeExit)(), int exitCode);
+// null) runs once and says what it did, for the one line that tells of the loss; then the
+// process ends with exitCode, without the static clean-up, which would touch the display. A
+// request the display refuses is logged and passed over. Does nothing when the program is built
+// without the X library.
+void WatchForDisplayLoss(const char* (*beforeExit)(), int exitCode);
 
 // True once the display connection is gone; the backend then calls nothing of the display.
 bool DisplayLost();

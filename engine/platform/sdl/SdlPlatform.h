@@ -41,8 +41,9 @@ class SdlPlatform : public Platform {
   bool OpenUrl(const char* url) override;
 
   // Runs when the connection to the display is lost, before the process ends with
-  // kDisplayLostExitCode (the program saves there); the backend then touches the display no more.
-  void (*onDisplayLost)() = nullptr;
+  // kDisplayLostExitCode (the program saves there), and says what it did, for the line that tells
+  // of the loss; the backend then touches the display no more.
+  const char* (*onDisplayLost)() = nullptr;
   static constexpr int kDisplayLostExitCode = 1;
   // The window's large and small icon, given to it when it is made; none is no error.
   WindowIcon icons[2];
