@@ -146,14 +146,18 @@ TEST_F(SessionEnd, TheSignalsThatAskTheProgramToEndSaveTheGameInProgress) {
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
 
-// Game over with a score that earns a place, a name typed in the box, and the session ends there.
-TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
+// Game over with a score that earns a place, a name typed in the box, and the session ends there,
+// or just after the name was taken with OK, with the high-score table open.
+TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedNameOnce) {
   enum End { CloseRequest, Signal, DisplayLoss };
   struct Case {
     const char* what;
     End end;
+    bool okFirst;
   };
-  const Case cases[] = {{"close request", CloseRequest}, {"signal", Signal}, {"display loss", DisplayLoss}};
+  const Case cases[] = {{"close request", CloseRequest, false},     {"signal", Signal, false},
+                        {"display loss", DisplayLoss, false},       {"OK, then a close request", CloseRequest, true},
+                        {"OK, then a signal", Signal, true},        {"OK, then a display loss", DisplayLoss, true}};
   platform::CatchCloseSignals();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -161,8 +165,9 @@ TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
     platform::TakeCloseSignal();
     HeadlessPlatform host;
     host.Key(0x1B, 500);
-    bool over = false, typed = false, ended = false;
+    bool over = false, typed = false, confirmed = false, ended = false;
     std::vector<std::string> atDisplayLoss;
+    std::string lossWords;
     host.onWait = [&](HeadlessPlatform& h) {
       if (!over && GameIsCurrent()) {
         over = true;
@@ -176,13 +181,20 @@ TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
         for (char ch : std::string("Ann")) h.PushAt(h.NowMs() + 10, Ev(Event::Char, ch));
         return;
       }
-      if (typed && !ended && dialog->nameEdit && dialog->nameEdit->text == "Ann") {
+      const bool nameTyped = typed && dialog->nameEdit && dialog->nameEdit->text == "Ann";
+      if (c.okFirst && nameTyped && !confirmed) {
+        confirmed = true;
+        h.Key(VK_RETURN, 10);
+        return;
+      }
+      const bool atEnd = c.okFirst ? confirmed && currentScreen == top10Screen : nameTyped;
+      if (atEnd && !ended) {
         ended = true;
         if (c.end == CloseRequest) h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
         if (c.end == Signal) std::raise(SIGHUP);
         if (c.end == DisplayLoss) {
           // What the real backend runs when the display goes, before the process ends.
-          mainWindow.SaveGame();
+          lossWords = mainWindow.SaveAtDisplayLoss();
           atDisplayLoss = SavedRecords();
           h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
         }
@@ -190,9 +202,10 @@ TEST_F(SessionEnd, ASessionEndingAtTheNameEntryKeepsTheRecordWithTheTypedName) {
     };
     host.SetIdleCloseMs(20000);
     EXPECT_EQ(VortalineMain(host), 0);
-    ASSERT_TRUE(ended) << "the name entry was never reached";
+    ASSERT_TRUE(ended) << (confirmed ? "OK never opened the high-score table" : "the name entry was never reached");
     if (c.end == DisplayLoss) {
       EXPECT_EQ(atDisplayLoss, std::vector<std::string>{"Ann 500"});
+      EXPECT_EQ(lossWords, "the game is saved and ends");
     }
     EXPECT_EQ(SavedRecords(), std::vector<std::string>{"Ann 500"}) << "one record, added once";
   }
