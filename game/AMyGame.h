@@ -129,6 +129,9 @@ class AMyGame : public AGameWnd {
   std::string SaveFilePath() const;
   // Tells the player once, on stderr and in the error box, that nothing can be saved.
   void ReportNoSaveFolder();
+  // Tells the player, at the start that finds it, that the save file did not read (why is in
+  // unreadSaveReason) and where the file is kept.
+  void ReportUnreadSave(const std::string& path);
   // Where a save that fails is reported: stderr always; the error box once a session while the
   // window stands, and for the closing save after it (a box of the desktop's own) unless a close
   // signal ended the session or the failure's box was shown with no good save since.

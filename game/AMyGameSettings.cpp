@@ -73,7 +73,8 @@ int KindBoardSize(int kind) { return (kind & 1) ? 13 : 12; }
 
 // Saves that could not be read are kept beside the save file, this many at most.
 constexpr int kKeptUnreadSaves = 3;
-// The save written after one was set aside names it here, so the next start can tell the player.
+// Saves of earlier builds, written after one was set aside, name it here for the next start to
+// tell; the start that finds such a file now tells it itself.
 constexpr const char kSetAsideKey[] = "Game.SetAside";
 
 }  // namespace
@@ -358,7 +359,6 @@ void AMyGame::SaveOptions() {
       }
       std::fprintf(stderr, "Vortaline: the save file %s %s; it was moved to %s\n", path.c_str(),
                    unreadSaveReason.c_str(), aside.c_str());
-      settings.SetString(kSetAsideKey, aside.substr(aside.rfind('/') + 1));
     }
     unreadSaveReason.clear();
   }
@@ -387,6 +387,21 @@ void AMyGame::ReportNoSaveFolder() {
   if (window && !window->Destroyed())
     ReportError("The game has no folder to keep its save in:\nHOME and XDG_DATA_HOME name none that can be made.\n"
                 "Options, the Top 10 and the game will not be kept.");
+}
+
+void AMyGame::ReportUnreadSave(const std::string& path) {
+  // Something that is no file (a folder) is not moved aside: the save fails on it and says so.
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return;
+  if (window && !window->Destroyed())
+    ReportError("The save file\n%s\n%s.\nThe game starts afresh. The file is kept:\n"
+                "the first save moves it to\n%s.damaged-<date>-<time>",
+                path.c_str(), unreadSaveReason.c_str(), path.c_str());
+  else
+    std::fprintf(stderr,
+                 "Vortaline: the save file %s %s; the game starts afresh, and the first save moves it to "
+                 "%s.damaged-<date>-<time>\n",
+                 path.c_str(), unreadSaveReason.c_str(), path.c_str());
 }
 
 void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reason) {
@@ -446,6 +461,7 @@ void AMyGame::LoadOptions() {
     else if (found == vortaline::FileRead::Read && !read)
       unreadSaveReason = "is damaged or was written with another key";
   }
+  if (!unreadSaveReason.empty()) ReportUnreadSave(path);
   saveFileMissing = !read;
   if (!read) {
     autosave = false;

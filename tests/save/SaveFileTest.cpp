@@ -95,8 +95,15 @@ TEST_P(UnreadSave, IsMovedAsideBeforeTheFirstSaveAndTheGameStartsAfresh) {
   const std::string before = ReadBytes(SavePath());
 
   std::unique_ptr<testsupport::Deadline> deadline = std::make_unique<testsupport::Deadline>("the start reads the save");
+  ::testing::internal::CaptureStderr();
   AMyGame& game = Start();
+  ::testing::internal::GetCapturedStderr();
   deadline.reset();
+  // The start that finds it tells the player in a box: the file, and where it will be kept.
+  ASSERT_EQ(host->backend.messageBoxes.size(), 1u);
+  const std::string told = host->backend.messageBoxes[0].second;
+  EXPECT_NE(told.find(SavePath() + "\n"), std::string::npos) << told;
+  EXPECT_NE(told.find(SavePath() + ".damaged-"), std::string::npos) << told;
   EXPECT_TRUE(saveFileMissing);
   EXPECT_EQ(game.playerName, "");
   EXPECT_EQ(game.gameKind, 2);
@@ -118,15 +125,8 @@ TEST_P(UnreadSave, IsMovedAsideBeforeTheFirstSaveAndTheGameStartsAfresh) {
   std::string text;
   EXPECT_TRUE(vortaline::ReadEncipheredFile(SavePath().c_str(), &text, vortaline::kDataFileKey,
                                             vortaline::kDataFileKeyLength));
-  EXPECT_TRUE(host->backend.messageBoxes.empty());
 
-  // The next start tells the player in a box where the old file went, and only that start does.
-  ::testing::internal::CaptureStderr();
-  Start().SaveOptions();
-  ::testing::internal::GetCapturedStderr();
-  ASSERT_EQ(host->backend.messageBoxes.size(), 1u);
-  EXPECT_NE(host->backend.messageBoxes[0].second.find(saveDir + "/" + aside[0]), std::string::npos)
-      << host->backend.messageBoxes[0].second;
+  // Told once: neither the saves nor the next starts add a box.
   Start().SaveOptions();
   Start();
   EXPECT_EQ(host->backend.messageBoxes.size(), 1u);
@@ -156,6 +156,24 @@ INSTANTIATE_TEST_SUITE_P(
                  ASSERT_EQ(truncate(p.c_str(), static_cast<off_t>(100) << 20), 0);
                }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Earlier builds told of a set-aside save at the next start, from a name the new save carried:
+// such a save is still told once, in a box naming the file.
+TEST_F(SaveFileTest, ASaveOfAnEarlierBuildNamingASetAsideFileIsToldOnce) {
+  vortaline::OConfig earlier;
+  earlier.SetString("Game.SetAside", "Vortal.dat.damaged-20200101-000000");
+  earlier.SetString("Game.Options.PlayerName", "Robin");
+  WriteSave(earlier.SaveToString() + "\n");
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(Start().playerName, "Robin");
+  Restart();
+  Start();
+  ::testing::internal::GetCapturedStderr();
+  ASSERT_EQ(host->backend.messageBoxes.size(), 1u);
+  EXPECT_NE(host->backend.messageBoxes[0].second.find(saveDir + "/Vortal.dat.damaged-20200101-000000"),
+            std::string::npos)
+      << host->backend.messageBoxes[0].second;
+}
 
 struct Kept {
   const char* name;
