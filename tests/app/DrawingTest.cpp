@@ -1,6 +1,7 @@
 // The whole program over the headless backend, played through the intro, a game, two dialogs,
 // the full-screen switch and a demo: after every tick that drew, the window must show exactly
-// what a full redraw of the current screen gives, while far fewer pixels are sent.
+// what a full redraw of the current screen gives, while far fewer pixels are sent. And the title
+// tabs' looks and clicks as a player meets them from a fresh start.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -36,7 +37,7 @@ class DrawingRun : public fixtures::ProgramRun {
     host.Push(At(Event::LButtonDown, x, y));
     host.Push(At(Event::LButtonUp, x, y));
   }
-  // Low in the button: a press in the top 20 rows starts dragging the window instead.
+  // A player's click on a button, with the move that brings the pointer there.
   void ClickButton(const OClipButton* button) {
     Click(static_cast<int>(button->x) + button->width / 2, static_cast<int>(button->y) + button->height * 3 / 4);
   }
@@ -197,6 +198,49 @@ TEST_F(DrawingRun, TheMinimiseTabIsNotLitAfterARestoreWithThePointerElsewhere) {
   EXPECT_TRUE(litWhenMinimised) << "the tab under the pointer shows its hover look when it is clicked";
   EXPECT_GT(checks, 0);
   EXPECT_EQ(lit, 0) << "the minimise tab stayed lit after the restore";
+}
+
+// On a fresh start the first event the game screen gets is a press on a tab's upper rows, which
+// stand over the drag strip: the tab answers, and the window does not move.
+TEST_F(DrawingRun, ATitleTabAnswersAFirstClickOnItsUpperRows) {
+  struct Case {
+    const char* tab;
+    OClipButton* AMyGame::*button;
+    int y;
+    bool (*answered)(const HeadlessPlatform&);
+  } cases[] = {
+      {"help", &AMyGame::helpButton, 8, [](const HeadlessPlatform&) { return currentScreen == helpScreen; }},
+      {"minimise", &AMyGame::minimiseButton, 14, [](const HeadlessPlatform& h) { return h.minimiseCount == 1; }},
+      // A new player has no autosave: the close tab asks first.
+      {"close", &AMyGame::closeButton, 19, [](const HeadlessPlatform&) { return currentScreen == exitScreen; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    TearDown();
+    SetUp();
+    HeadlessPlatform h;
+    size_t placements = 0;
+    bool scripted = false, answered = false;
+    h.onWait = [&](HeadlessPlatform& p) {
+      if (!scripted && currentScreen && currentScreen == gameScreen) {
+        // The intro handed over on its own; no move has reached the game.
+        scripted = true;
+        placements = p.placements.size();
+        const OClipButton* tab = static_cast<AMyGame*>(gameScreen)->*c.button;
+        const int x = static_cast<int>(tab->x) + tab->width / 2;
+        p.Push(At(Event::LButtonDown, x, c.y), 50);
+        p.Push(At(Event::MouseMove, x + 40, c.y + 30), 20);
+        p.Push(At(Event::MouseMove, x, c.y), 20);
+        p.Push(At(Event::LButtonUp, x, c.y), 20);
+      }
+      if (scripted) answered = answered || c.answered(p);
+    };
+    h.SetIdleCloseMs(7000);
+    EXPECT_EQ(VortalineMain(h), 0);
+    ASSERT_TRUE(scripted) << "the game screen never came";
+    EXPECT_TRUE(answered) << "the first click on the tab did nothing";
+    EXPECT_EQ(h.placements.size(), placements) << "the press on the tab dragged the window";
+  }
 }
 
 }  // namespace
