@@ -222,7 +222,6 @@ TEST_F(GameWindowTest, CloseButtonAsksOnlyWithoutAutosaveOrDuringADemo) {
     WithDialogs();
     g.autosave = c.autosave;
     g.demoRunning = c.demo;
-    // The release lands on the button's lower rows; the top rows would drag.
     Click(CentreX(g.closeButton), int(g.closeButton->y) + g.closeButton->height - 4);
     EXPECT_EQ(currentScreen == exitScreen, c.asks);
     EXPECT_EQ(host->window.Destroyed(), !c.asks);
