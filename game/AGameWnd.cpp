@@ -33,7 +33,7 @@ bool saveFileMissing = false;
 
 namespace {
 
-// The top rows of the window drag it instead of reaching the controls.
+// The top rows of the window drag it where no control stands.
 constexpr int kDragStripBottom = 20;
 
 }  // namespace
@@ -212,14 +212,15 @@ void AGameWnd::OnTick(int elapsedMs) {
 OClipControl* AGameWnd::OnMouseMove(int x, int y) { return OEngine::OnMouseMove(x, y); }
 
 OClipControl* AGameWnd::OnMouseDown(int x, int y) {
+  // The title tabs stand over the strip: a tab that lights up under the pointer takes its press.
+  OClipControl* control = OEngine::OnMouseDown(x, y);
+  if (control) return control;
   if (y <= kDragStripBottom) {
     dragX = x;
     dragY = y;
     dragging = true;
     return nullptr;
   }
-  OClipControl* control = OEngine::OnMouseDown(x, y);
-  if (control) return control;
   if (demoRunning) StopDemo();
   Resume();
   return nullptr;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 #include <string>
 
 #include "engine/bitmap/OBitmap.h"
@@ -558,6 +559,25 @@ OClipControl* OEngine::OnMouseMove(int x, int y) {
   return result;
 }
 
+void OEngine::PutOutHover() {
+  // Each control's own answer to a pointer that left it; no control stands this far off.
+  constexpr int kNowhere = std::numeric_limits<int>::min();
+  bool changed = false;
+  for (OClipControl* control : controls) {
+    if (!control->visible) continue;
+    const OBitmap* shown = control->layers.empty() ? nullptr : control->layers[0];
+    control->OnMouseMove(kNowhere, kNowhere, false);
+    changed = changed || shown != (control->layers.empty() ? nullptr : control->layers[0]);
+  }
+  // The screen stands still from here on, so it shows the change now; one whose looks stayed is
+  // left as it was drawn.
+  if (!changed) return;
+  if (renderMode == RenderModeFull)
+    RedrawChanged();
+  else if (renderMode == RenderModeDirty)
+    RedrawDirty();
+}
+
 OClipControl* OEngine::OnMouseDown(int x, int y) {
   mouseButtonDown = 1;
   const int rx = x - originX, ry = y - originY;
@@ -642,7 +662,10 @@ void OEngine::Show(OEngine** current) {
   currentRef = current;
   parent = *current;
   *current = this;
-  if (parent) parent->skipNextRender = 1;
+  if (parent) {
+    parent->skipNextRender = 1;
+    parent->PutOutHover();
+  }
   SortClips();
   RedrawAll();
   int mx = 0, my = 0;

@@ -61,6 +61,9 @@ class OEngine {
   virtual void Show(OEngine** current);
   // Hands the current screen back to the parent, which then gets OnChildClosed(this, result).
   virtual void Close(int result);
+  // Shows every control as with the pointer off it, and draws what that changed: a screen under a
+  // dialog takes no input, so none of its controls may look as if it would.
+  void PutOutHover();
 
   int SetViewport(int x, int y, int width, int height);
   // Redraws the whole back buffer and presents all of it.

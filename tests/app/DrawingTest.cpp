@@ -1,8 +1,10 @@
 // The whole program over the headless backend, played through the intro, a game, two dialogs,
 // the full-screen switch and a demo: after every tick that drew, the window must show exactly
-// what a full redraw of the current screen gives, while far fewer pixels are sent.
+// what a full redraw of the current screen gives, while far fewer pixels are sent. And the title
+// tabs' looks and clicks as a player meets them from a fresh start.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 #include <string>
@@ -36,7 +38,7 @@ class DrawingRun : public fixtures::ProgramRun {
     host.Push(At(Event::LButtonDown, x, y));
     host.Push(At(Event::LButtonUp, x, y));
   }
-  // Low in the button: a press in the top 20 rows starts dragging the window instead.
+  // A player's click on a button, with the move that brings the pointer there.
   void ClickButton(const OClipButton* button) {
     Click(static_cast<int>(button->x) + button->width / 2, static_cast<int>(button->y) + button->height * 3 / 4);
   }
@@ -197,6 +199,104 @@ TEST_F(DrawingRun, TheMinimiseTabIsNotLitAfterARestoreWithThePointerElsewhere) {
   EXPECT_TRUE(litWhenMinimised) << "the tab under the pointer shows its hover look when it is clicked";
   EXPECT_GT(checks, 0);
   EXPECT_EQ(lit, 0) << "the minimise tab stayed lit after the restore";
+}
+
+// On a fresh start the first event the game screen gets is a press on a tab's upper rows, which
+// stand over the drag strip: the tab answers, and the window does not move.
+TEST_F(DrawingRun, ATitleTabAnswersAFirstClickOnItsUpperRows) {
+  struct Case {
+    const char* tab;
+    OClipButton* AMyGame::*button;
+    int y;
+    bool (*answered)(const HeadlessPlatform&);
+  } cases[] = {
+      {"help", &AMyGame::helpButton, 8, [](const HeadlessPlatform&) { return currentScreen == helpScreen; }},
+      {"minimise", &AMyGame::minimiseButton, 14, [](const HeadlessPlatform& h) { return h.minimiseCount == 1; }},
+      // A new player has no autosave: the close tab asks first.
+      {"close", &AMyGame::closeButton, 19, [](const HeadlessPlatform&) { return currentScreen == exitScreen; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tab);
+    TearDown();
+    SetUp();
+    HeadlessPlatform h;
+    size_t placements = 0;
+    bool scripted = false, answered = false;
+    h.onWait = [&](HeadlessPlatform& p) {
+      if (!scripted && currentScreen && currentScreen == gameScreen) {
+        // The intro handed over on its own; no move has reached the game.
+        scripted = true;
+        placements = p.placements.size();
+        const OClipButton* tab = static_cast<AMyGame*>(gameScreen)->*c.button;
+        const int x = static_cast<int>(tab->x) + tab->width / 2;
+        p.Push(At(Event::LButtonDown, x, c.y), 50);
+        p.Push(At(Event::MouseMove, x + 40, c.y + 30), 20);
+        p.Push(At(Event::MouseMove, x, c.y), 20);
+        p.Push(At(Event::LButtonUp, x, c.y), 20);
+      }
+      if (scripted) answered = answered || c.answered(p);
+    };
+    h.SetIdleCloseMs(7000);
+    EXPECT_EQ(VortalineMain(h), 0);
+    ASSERT_TRUE(scripted) << "the game screen never came";
+    EXPECT_TRUE(answered) << "the first click on the tab did nothing";
+    EXPECT_EQ(h.placements.size(), placements) << "the press on the tab dragged the window";
+  }
+}
+
+// The close tab, clicked with no autosave, opens the quit dialog and the pointer then leaves the
+// window: the screen under the dialog gets no moves, and the tab must not stay lit meanwhile.
+TEST_F(DrawingRun, TheCloseTabIsNotLitUnderTheQuitDialog) {
+  host.Push(At(Event::MouseMove, 200, 200), 400);
+  host.Push(At(Event::LButtonDown, 200, 200));  // a click ends the intro
+  host.Push(At(Event::LButtonUp, 200, 200));
+  auto tab = [] { return static_cast<AMyGame*>(gameScreen)->closeButton; };
+  // The tab's pixels as the window shows them.
+  auto shown = [&] {
+    std::vector<uint32_t> pixels;
+    const OClipButton* b = tab();
+    for (int y = 0; y < b->height - 2; ++y)
+      for (int x = static_cast<int>(b->x); x < std::min(800, static_cast<int>(b->x) + b->width); ++x)
+        pixels.push_back(host.Pixel(x, y));
+    return pixels;
+  };
+  Event esc;
+  esc.type = Event::KeyDown;
+  esc.vk = 0x1B;
+  std::vector<uint32_t> normal;
+  uint32_t openedAt = 0, closedAt = 0;
+  int checks = 0, lit = 0, litPixels = 0;
+  host.onWait = [&](HeadlessPlatform& h) {
+    if (normal.empty() && currentScreen && currentScreen == gameScreen && h.NowMs() > 1000) {
+      normal = shown();
+      // As a player clicks: the tab lit by the pointer's arrival, then pressed, each drawn.
+      const int x = static_cast<int>(tab()->x) + tab()->width / 2, y = 24;
+      h.Push(At(Event::MouseMove, x, y));
+      h.Push(At(Event::LButtonDown, x, y), 100);
+      h.Push(At(Event::LButtonUp, x, y), 100);
+    }
+    if (!openedAt && currentScreen && currentScreen == exitScreen) {
+      openedAt = h.NowMs();
+      h.PushAt(openedAt + 100, At(Event::MouseMove, 820, 300));  // off the window
+      h.PushAt(openedAt + 400, esc);                              // back to the game
+    }
+    if (openedAt && !closedAt && currentScreen == gameScreen) closedAt = h.NowMs();
+    // While the dialog stands, and after it closed with the pointer still off the window.
+    const bool dialog = openedAt && h.NowMs() > openedAt && !closedAt;
+    const bool after = closedAt && h.NowMs() > closedAt + 50 && h.NowMs() < closedAt + 300;
+    if (dialog || after) {
+      ++checks;
+      if (tab()->sequenceIndex == 2) ++lit;
+      if (shown() != normal) ++litPixels;
+    }
+  };
+  host.SetIdleCloseMs(1000);
+  EXPECT_EQ(VortalineMain(host), 0);
+  ASSERT_NE(openedAt, 0u) << "the quit dialog never opened";
+  ASSERT_NE(closedAt, 0u) << "the quit dialog never closed";
+  EXPECT_GT(checks, 20);
+  EXPECT_EQ(lit, 0) << "the close tab showed its hover look";
+  EXPECT_EQ(litPixels, 0) << "the window showed the close tab lit";
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/clip/OClipButton.h"
@@ -64,28 +65,70 @@ TEST_F(GameWindowTest, TheFurnitureStandsWhereItBelongs) {
   EXPECT_EQ(CheckedBoxes(), 1);
 }
 
-TEST_F(GameWindowTest, TheTopStripDragsTheWindowAndPressesNoButton) {
+TEST_F(GameWindowTest, TheTopStripBesideTheTabsDragsTheWindow) {
   AMyGame& g = Start(2);
   EXPECT_EQ(g.OnMouseDown(400, 21), nullptr);
   EXPECT_FALSE(g.dragging);
   g.OnMouseUp(400, 21);
-  // Over the close button's top rows: a drag, not a press.
-  const int closeX = CentreX(g.closeButton);
-  EXPECT_EQ(g.OnMouseDown(closeX, 20), nullptr);
+  EXPECT_EQ(g.OnMouseDown(400, 20), nullptr);
   EXPECT_TRUE(g.dragging);
-  EXPECT_EQ(g.dragX, closeX);
+  EXPECT_EQ(g.dragX, 400);
   EXPECT_EQ(g.dragY, 20);
   const int windowX = host->window.windowX, windowY = host->window.windowY;
-  host->backend.cursorX = closeX + 30;
+  host->backend.cursorX = 400 + 30;
   host->backend.cursorY = 20 + 12;
   const size_t placements = host->backend.placements.size();
   Frames(1);
   ASSERT_EQ(host->backend.placements.size(), placements + 1);
   EXPECT_EQ(host->backend.placements.back().x, windowX + 30);
   EXPECT_EQ(host->backend.placements.back().y, windowY + 12);
-  g.OnMouseUp(closeX, 20);
+  g.OnMouseUp(400, 20);
   EXPECT_FALSE(g.dragging);
-  EXPECT_FALSE(host->window.Destroyed()) << "the close button was never pressed";
+}
+
+// The tabs stand over the drag strip: each answers a first click wherever it lights up, and a
+// press on one followed by a move drags nothing.
+TEST_F(GameWindowTest, ATitleTabAnswersItsFirstClickWhereverItLightsUp) {
+  using Host = fixtures::HeadlessWindow;
+  struct Tab {
+    const char* name;
+    OClipButton* AMyGame::*button;
+    bool (*answered)(const Host&);
+  } tabs[] = {
+      {"close", &AMyGame::closeButton, [](const Host&) { return currentScreen == exitScreen; }},
+      {"full screen", &AMyGame::fullScreenButton, [](const Host& h) { return h.window.fullScreen != 0; }},
+      {"minimise", &AMyGame::minimiseButton, [](const Host& h) { return h.backend.minimiseCount == 1; }},
+      {"help", &AMyGame::helpButton, [](const Host&) { return currentScreen == helpScreen; }},
+      {"mail", &AMyGame::mailButton, [](const Host& h) { return h.backend.openedUrls.size() == 1; }}};
+  for (const Tab& t : tabs) {
+    for (int y : {0, 8, 14, 19, 20}) {
+      SCOPED_TRACE(testing::Message() << t.name << " tab, row " << y);
+      TearDown();
+      SetUp();
+      AMyGame& g = Start(2);
+      WithDialogs();
+      auto help = std::make_unique<StandInDialog>(&host->window);
+      helpScreen = help.get();
+      g.autosave = false;  // the close tab asks first
+      OClipButton* tab = g.*t.button;
+      ASSERT_NE(tab, nullptr);
+      const int x = CentreX(tab);
+      ASSERT_EQ(g.OnMouseMove(x, y), tab) << "the tab does not light up here";
+      EXPECT_EQ(tab->sequenceIndex, 2) << "the hover look";
+      EXPECT_EQ(g.OnMouseDown(x, y), tab);
+      EXPECT_FALSE(g.dragging);
+      host->backend.cursorX = x + 30;
+      host->backend.cursorY = y + 12;
+      const size_t placements = host->backend.placements.size();
+      Frames(1);
+      EXPECT_EQ(host->backend.placements.size(), placements) << "the window was dragged";
+      g.OnMouseUp(x, y);
+      EXPECT_TRUE(t.answered(*host)) << "the click did nothing";
+      if (host->window.fullScreen) host->window.LeaveFullScreen();
+      if (currentScreen != game.get()) currentScreen->Close(1);
+      helpScreen = nullptr;
+    }
+  }
 }
 
 TEST_F(GameWindowTest, KindBoxesSwitchAtOnceWithNoScoreAndAskWithOne) {
@@ -179,7 +222,6 @@ TEST_F(GameWindowTest, CloseButtonAsksOnlyWithoutAutosaveOrDuringADemo) {
     WithDialogs();
     g.autosave = c.autosave;
     g.demoRunning = c.demo;
-    // The release lands on the button's lower rows; the top rows would drag.
     Click(CentreX(g.closeButton), int(g.closeButton->y) + g.closeButton->height - 4);
     EXPECT_EQ(currentScreen == exitScreen, c.asks);
     EXPECT_EQ(host->window.Destroyed(), !c.asks);

@@ -12,6 +12,8 @@
 #include "engine/bitmap/OBitmap.h"
 #include "engine/clip/OClip.h"
 #include "engine/clip/OClipButton.h"
+#include "engine/clip/OClipCheckBox.h"
+#include "engine/clip/OClipEdit.h"
 #include "engine/clip/OClipControl.h"
 #include "engine/screen/OEngine.h"
 #include "screen/ScreenFixtures.h"
@@ -841,6 +843,63 @@ TEST_F(ScreenTest, ShowHoverLooksFollowTheCursor) {
   host.backend.cursorY = 55;
   screen.Show(&currentScreen);
   EXPECT_EQ(button->sequenceIndex, 2);
+}
+
+// Nothing under a dialog answers the pointer, so nothing there may stay lit: the control under
+// the pointer goes out when a dialog opens beside it, on the screen too, and lights again when the
+// dialog closes with the pointer still on it.
+TEST_F(ScreenTest, ADialogOpeningPutsOutTheHoverOfTheScreenUnderIt) {
+  struct Case {
+    const char* what;
+    OClipControl* (*make)();
+    int normal, hover;  // looks
+  } cases[] = {
+      {"button",
+       [] {
+         auto* c = new OClipButton();
+         fixtures::AddLooks(c, 10, 10, {0x100000, 0x200000, 0x300000});
+         return static_cast<OClipControl*>(c);
+       },
+       0, 2},
+      {"check box",
+       [] {
+         auto* c = new OClipCheckBox();
+         fixtures::AddLooks(c, 10, 10, {0x100000, 0x110000, 0x120000, 0x130000, 0x140000, 0x150000});
+         return static_cast<OClipControl*>(c);
+       },
+       0, 4},
+      {"edit box",
+       [] {
+         auto* c = new OClipEdit();
+         fixtures::AddLooks(c, 10, 10, {0x100000, 0x200000, 0x300000});
+         return static_cast<OClipControl*>(c);
+       },
+       0, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    currentScreen = nullptr;
+    TracedScreen game(&host.window, "game", 0, 0, 100, 80);
+    TracedScreen dialog(&host.window, "dialog", 40, 30, 50, 40);
+    OClipControl* control = c.make();
+    control->x = 5;
+    control->y = 5;
+    game.AddControl(control);
+    game.Show(&currentScreen);
+    game.OnMouseMove(8, 8);
+    host.backend.cursorX = host.backend.cursorY = 8;
+    game.OnTick(10);
+    ASSERT_EQ(control->sequenceIndex, c.hover);
+    const uint32_t lit = host.backend.Pixel(8, 8);
+    dialog.Show(&currentScreen);
+    EXPECT_EQ(control->sequenceIndex, c.normal);
+    EXPECT_EQ(host.backend.Pixel(8, 8), 0x100000u) << "the window still shows it lit";
+    dialog.Close(0);
+    EXPECT_EQ(control->sequenceIndex, c.hover);
+    game.OnTick(10);  // the first tick after a close draws nothing
+    game.OnTick(10);
+    EXPECT_EQ(host.backend.Pixel(8, 8), lit);
+  }
 }
 
 }  // namespace

@@ -91,6 +91,10 @@ TEST_F(SdlOffscreenTest, TypedTextIsJudgedByThePressThatMadeIt) {
        "q",
        {"syskey 81", "key 16"}},
       {"AltGr+letter types", {{SDLK_q, KMOD_RALT}, {0, 0}}, "@", {"key 81", "char 64"}},
+      {"Ctrl+V, then AltGr pressed before the paste's text arrives: no stray letter",
+       {{SDLK_v, KMOD_LCTRL}, {SDLK_RALT, KMOD_LCTRL | KMOD_RALT}, {0, 0}},
+       "v",
+       {"key 86", "char 22", "syskey 18"}},
   };
   for (const Case& c : cases) {
     for (const auto& press : c.presses) {
