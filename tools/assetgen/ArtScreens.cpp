@@ -7,6 +7,7 @@
 #include "tools/assetgen/ArtKit.h"
 #include "tools/assetgen/ArtRoutines.h"
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/IntroLayout.h"
 
 namespace assetgen {
 namespace {
@@ -122,25 +123,23 @@ void DrawWell(void* cairoContext, double cx, double cy) {
 clipfile::File DrawIntro() {
   Canvas canvas(400, 400);
   cairo_t* cr = canvas.Cr();
-  NightSky(cr, 400, 400, 200, 190);
-  DrawSwirl(cr, 200, 190, 190, 6, 0.5);
-  // The six colours spiralling into the vortex, shrinking as they fall in.
-  for (int k = 0; k < 30; ++k) {
-    const double t = k / 30.0;
-    const double a = k * 0.95;
-    const double r = 150 * (1 - t) + 12;
-    DrawSphere(cr, 200 + r * cos(a), 190 + r * sin(a) * 0.8, 15 * (1 - t) + 3, k % 6);
+  const double cx = kIntroCentreX, cy = kIntroCentreY;
+  NightSky(cr, 400, 400, cx, cy);
+  DrawSwirl(cr, cx, cy, 190, 6, 0.5);
+  for (int k = 0; k < kIntroBalls; ++k) {
+    const IntroBall ball = IntroBallAt(k);
+    DrawSphere(cr, ball.x, ball.y, ball.r, ball.colour);
   }
-  cairo_pattern_t* core = cairo_pattern_create_radial(200, 190, 0, 200, 190, 40);
+  cairo_pattern_t* core = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 40);
   AddStop(core, 0, 0xFFFFFF, 0.9);
   AddStop(core, 0.3, palette::kPaleCyan, 0.5);
   AddStop(core, 1, palette::kPaleCyan, 0);
-  cairo_arc(cr, 200, 190, 40, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
   cairo_set_source(cr, core);
   cairo_fill(cr);
   cairo_pattern_destroy(core);
   DrawText(cr, "Vortaline", 200, 40, Heading(50));
-  DrawText(cr, "a Quillmarsh game", 200, 322, Label(17));
+  DrawText(cr, "a Quillmarsh game", 200, kIntroTaglineY, Label(17));
   // Behind the version line the program writes at (170, 355).
   cairo_rectangle(cr, 0, 345, 400, 35);
   SetColour(cr, palette::kNightDeep, 0.85);
