@@ -286,17 +286,21 @@ TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
     ++dialogs;
     OClip clip;
     ASSERT_TRUE(clip.Load(row.file.c_str()));
-    const OBitmap* picture = clip.frames[0];
-    const int w = picture->Width(), h = picture->Height();
-    for (int depth = 0; depth < 4; ++depth) {
-      const int top = PixelAt(picture, w / 2, depth), bottom = PixelAt(picture, w / 2, h - 1 - depth);
-      const int corners[4][3] = {{depth, depth, top},
-                                 {w - 1 - depth, depth, top},
-                                 {depth, h - 1 - depth, bottom},
-                                 {w - 1 - depth, h - 1 - depth, bottom}};
-      for (const auto& [x, y, edge] : corners)
-        EXPECT_LE(ChannelDistance(PixelAt(picture, x, y), edge), kJpegSlack)
-            << "corner pixel " << x << "," << y << " is not the frame";
+    // Every look of the dialog (the game over has one with the name entry and one without).
+    for (const auto& look : Sequences(clip)) {
+      ASSERT_FALSE(look.empty());
+      const OBitmap* picture = look[0];
+      const int w = picture->Width(), h = picture->Height();
+      for (int depth = 0; depth < 4; ++depth) {
+        const int top = PixelAt(picture, w / 2, depth), bottom = PixelAt(picture, w / 2, h - 1 - depth);
+        const int corners[4][3] = {{depth, depth, top},
+                                   {w - 1 - depth, depth, top},
+                                   {depth, h - 1 - depth, bottom},
+                                   {w - 1 - depth, h - 1 - depth, bottom}};
+        for (const auto& [x, y, edge] : corners)
+          EXPECT_LE(ChannelDistance(PixelAt(picture, x, y), edge), kJpegSlack)
+              << "corner pixel " << x << "," << y << " is not the frame";
+      }
     }
   }
   EXPECT_EQ(dialogs, 7);
@@ -361,16 +365,19 @@ TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
     ++dialogs;
     OClip clip;
     ASSERT_TRUE(clip.Load(row.file.c_str()));
-    const OBitmap* picture = clip.frames[0];
-    int caps = 0;
-    for (int y = 0; y < picture->Height(); ++y) {
-      int run = 0;
-      for (int x = 0; x < picture->Width(); ++x) {
-        run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
-        if (run == kRun) ++caps;
+    for (const auto& look : Sequences(clip)) {
+      ASSERT_FALSE(look.empty());
+      const OBitmap* picture = look[0];
+      int caps = 0;
+      for (int y = 0; y < picture->Height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture->Width(); ++x) {
+          run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
+          if (run == kRun) ++caps;
+        }
       }
+      EXPECT_GE(caps, 2) << "no key caps";
     }
-    EXPECT_GE(caps, 2) << "no key caps";
   }
   EXPECT_EQ(dialogs, 6);
 }

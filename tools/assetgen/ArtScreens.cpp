@@ -256,9 +256,33 @@ clipfile::File DrawHexBoard() {
   return Single(canvas.Take(clipfile::kJpegAlpha));
 }
 
+// The game-over dialog's two looks: with the name entry (the score panel short, the entry under
+// it, OK and Cancel) and without (the panel filling the room down to a lone OK, both keys OK).
+// Both panels keep a gap under the title band (y 10..38); the dialog places its clips to match.
+namespace {
+
+clipfile::Picture DrawGameOver(const ManifestRow& row, bool entry) {
+  const double w = row.width, h = row.height;
+  Canvas canvas(row.width, row.height);
+  cairo_t* cr = canvas.Cr();
+  DrawPanel(cr, w, h, 28);
+  DrawText(cr, "Game over", w / 2, 23, Heading(22));
+  if (entry) {
+    Inset(cr, 40, 44, w - 80, 54, palette::kNightDeep, 0.45);
+    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "Cancel"}});
+  } else {
+    Inset(cr, 40, 48, w - 80, 104, palette::kNightDeep, 0.45);
+    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "OK"}});
+  }
+  return canvas.Take(kJpeg);
+}
+
+}  // namespace
+
 clipfile::File DrawDialog(const ManifestRow& row) {
   const double w = row.width, h = row.height;
   const std::string& which = row.arg;
+  if (which == "gameover") return Looks({DrawGameOver(row, true), DrawGameOver(row, false)});
   Canvas canvas(row.width, row.height);
   cairo_t* cr = canvas.Cr();
   DrawPanel(cr, w, h, 28);
@@ -278,12 +302,6 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     DrawText(cr, kTableName, cx, 24, Heading(21));
     Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 76, 30, 19);
     DrawKeyHints(cr, w, 136, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
-  } else if (which == "gameover") {
-    // The score panel holds the caption (y 40) and the digits (y 70..94) only; the name
-    // caption below it draws its words low, clear of the panel.
-    DrawText(cr, "Game over", cx, 23, Heading(22));
-    Inset(cr, 40, 40, w - 80, 58, palette::kNightDeep, 0.45);
-    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "options") {
     DrawText(cr, "Options", cx, 24, Heading(21));
     DrawTextLeft(cr, "Level", 30, 60, Heading(16));
