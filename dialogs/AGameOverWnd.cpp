@@ -18,6 +18,11 @@ constexpr int kSoundGameOver = 2;
 constexpr int kScoreDigits = 7;
 constexpr int kButtonsY = 175;
 constexpr int kLoneOkY = 165;
+// The background's two looks, and where each has its score panel: short above the name entry,
+// filling the room down to the lone OK without it. Both keep clear of the title band.
+constexpr int kEntryLook = 0, kLoneOkLook = 1;
+constexpr int kEntryCaptionY = 44, kEntryDigitsY = 72;
+constexpr int kLoneCaptionY = 71, kLoneDigitsY = 103;
 
 std::tm LocalNow() {
   const std::time_t now = std::time(nullptr);
@@ -56,9 +61,9 @@ bool AGameOverWnd::Init() {
 
   scoreCaption->Load("clp/your_score.clp");
   scoreCaption->x = (width - scoreCaption->width) / 2;
-  scoreCaption->y = 40;
+  scoreCaption->y = kEntryCaptionY;
   const AGameWnd* game = TheGame();
-  scoreDisplay = new AClipNum(this, game ? game->score : 0, kScoreDigits, scoreCaption->x, 70, -2, 0);
+  scoreDisplay = new AClipNum(this, game ? game->score : 0, kScoreDigits, scoreCaption->x, kEntryDigitsY, -2, 0);
   ok->x = (width - ok->width) / 2;
   ok->y = kButtonsY;
   AddClip(scoreCaption);
@@ -80,6 +85,9 @@ void AGameOverWnd::Show(OEngine** current) {
     OfferEntry();
   else
     WithdrawEntry();
+  backgroundPicture->SetFrame(0, offered ? kEntryLook : kLoneOkLook);
+  scoreCaption->y = offered ? kEntryCaptionY : kLoneCaptionY;
+  if (scoreDisplay) scoreDisplay->SetTop(offered ? kEntryDigitsY : kLoneDigitsY);
   SortClips();
   AFramedWnd::Show(current);
 }

@@ -1,6 +1,7 @@
 // High-score dialog and result publishing.
 #include "dialogs/ATop10Wnd.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -8,6 +9,7 @@
 #include "dialogs/ResultPublishing.h"
 #include "dialogs/ScoreRecord.h"
 #include "dialogs/TheGame.h"
+#include "engine/bitmap/TextRenderer.h"
 #include "engine/clip/OClipButton.h"
 #include "engine/text/OText.h"
 #include "engine/text/TextPages.h"
@@ -57,6 +59,14 @@ OFontInfo NameStyle(const std::string& name, int rowWidth) {
   return style;
 }
 
+// The rows' tops; a name drawn smaller moves down so that it stands on its score's baseline.
+constexpr int kRowTop = 81, kRowPitch = 39;
+
+int NameTop(int row, const OFontInfo& nameStyle) {
+  vortaline::TextRenderer& fonts = vortaline::TextRenderer::Instance();
+  return kRowTop + kRowPitch * row + std::max(0, fonts.Ascent(RowStyle()) - fonts.Ascent(nameStyle));
+}
+
 OText* MakeText(int x, int y, int w, int h) {
   OText* text = new OText();
   text->x = x;
@@ -71,8 +81,9 @@ OText* MakeText(int x, int y, int w, int h) {
 ATop10Wnd::ATop10Wnd(OWindow* ownWindow, int x, int y, int w, int h)
     : AFramedWnd(ownWindow, x, y, w, h), ok(new OClipButton()) {
   for (int i = 0; i < 10; ++i) {
-    rowTexts[i] = MakeText(45, 81 + 39 * i, 210, 38);
-    rowTexts[10 + i] = MakeText(295, 83 + 39 * i, 120, 38);
+    // Names and scores share the row's top, so the same style puts them on one baseline.
+    rowTexts[i] = MakeText(45, kRowTop + kRowPitch * i, 210, 38);
+    rowTexts[10 + i] = MakeText(295, kRowTop + kRowPitch * i, 120, 38);
   }
 }
 
@@ -157,6 +168,7 @@ void ATop10Wnd::Refresh() {
       name->Clear();
       score->Clear();
       const OFontInfo nameStyle = NameStyle(best[k]->name, name->width);
+      name->y = NameTop(static_cast<int>(k), nameStyle);
       name->SetText(best[k]->name, kLayoutLeft, &nameStyle);
       score->SetText(scoreText, kLayoutRight, &RowStyle());
     }

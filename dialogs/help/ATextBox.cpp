@@ -168,6 +168,7 @@ void ATextBox::Place(int pos, bool wholeLines) {
   PlaceSlider(pos / static_cast<double>(span <= 0 ? 1 : span));
   text->ClearCanvas();
   text->Render(pos, true, wholeLines);
+  if (wholeLines) ClearBelowPageFoot(pos);
 }
 
 namespace {
@@ -181,16 +182,39 @@ std::vector<long long> LineTops(const AScrollText& text) {
 
 int ToPosition(long long value) { return static_cast<int>(std::clamp<long long>(value, 0, INT_MAX)); }
 
+// The last page starts with the first line from which the rest of the text fits whole.
+size_t LastPageLine(const std::vector<long long>& tops, int height) {
+  const size_t n = tops.size() - 1;
+  size_t last = 0;
+  while (last + 1 < n && tops[n] - tops[last] > height) ++last;
+  return last;
+}
+
+constexpr int kBoldFlag = 1;  // of OFontInfo::flags
+
+bool IsBlank(const AScrollString& line) {
+  return std::all_of(line.words.begin(), line.words.end(),
+                     [](const auto& word) { return !word->isPicture && word->text.empty(); });
+}
+
+// A line of bold words only, set apart from the text under it: it belongs with that text, not
+// at the foot of a page above it.
+bool IsHeading(const AScrollText& text, size_t k) {
+  const AScrollString& line = *text.lines[k];
+  if (IsBlank(line) || k + 1 >= text.lines.size() || IsBlank(*text.lines[k + 1])) return false;
+  return std::all_of(line.words.begin(), line.words.end(), [](const auto& word) {
+    return !word->isPicture && (word->text.empty() || (word->textStyle.flags & kBoldFlag));
+  });
+}
+
 }  // namespace
 
 int ATextBox::RestingPlace(int pos, Snap snap) const {
   const std::vector<long long> tops = LineTops(*text);
   const size_t n = tops.size() - 1;
   if (n == 0) return 0;
-  // The last page starts with the first line from which the rest of the text fits whole.
   const long long total = tops[n];
-  size_t last = 0;
-  while (last + 1 < n && total - tops[last] > text->height) ++last;
+  const size_t last = LastPageLine(tops, text->height);
   const long long target = std::min<long long>(std::max(pos, 0), tops[last]);
   // tops[after] is the first line top at or below the target, tops[before] the last at or above.
   size_t after = 0;
@@ -202,27 +226,43 @@ int ATextBox::RestingPlace(int pos, Snap snap) const {
   return ToPosition(target - tops[before] <= tops[after] - target ? tops[before] : tops[after]);
 }
 
-int ATextBox::PageBelow() const {
-  // The line that the clip's bottom edge cuts (or that starts at it) opens the next page.
-  const std::vector<long long> tops = LineTops(*text);
-  const long long bottom = static_cast<long long>(position) + text->height;
-  size_t k = 0;
-  while (k + 1 < tops.size() - 1 && tops[k + 1] <= bottom) ++k;
-  if (tops[k] <= position) {
-    k = 0;
-    while (k + 1 < tops.size() - 1 && tops[k] <= position) ++k;
-  }
-  return RestingPlace(ToPosition(tops[k]), Snap::Before);
+size_t ATextBox::PageFoot(const std::vector<long long>& tops, size_t first) const {
+  // A line shows whole when it and its gap end within the clip (as Render draws them); the
+  // first line of a page always shows.
+  const size_t n = tops.size() - 1;
+  const long long bottom = tops[first] + text->height;
+  size_t next = first + 1;
+  while (next < n && tops[next + 1] <= bottom) ++next;
+  if (next < n && next - 1 > first && IsHeading(*text, next - 1)) --next;
+  return next;
 }
 
-int ATextBox::PageAbove() const {
-  // The page above ends with the line just above this one, whole.
+std::vector<int> ATextBox::PageStarts() const {
   const std::vector<long long> tops = LineTops(*text);
-  const long long top = static_cast<long long>(position) - text->height;
-  size_t k = 0;
-  while (k + 1 < tops.size() - 1 && tops[k] < top) ++k;
-  if (tops[k] >= position && k > 0) --k;
-  return RestingPlace(ToPosition(tops[k]), Snap::Before);
+  const size_t n = tops.size() - 1;
+  std::vector<int> starts{0};
+  if (n == 0) return starts;
+  const size_t last = LastPageLine(tops, text->height);
+  size_t first = 0;
+  while (first < last) {
+    size_t next = PageFoot(tops, first);
+    while (next < last && IsBlank(*text->lines[next])) ++next;
+    first = std::min(next, last);
+    starts.push_back(ToPosition(tops[first]));
+  }
+  return starts;
+}
+
+void ATextBox::ClearBelowPageFoot(int pos) {
+  // A heading that the next page opens with is not drawn at this one's foot as well.
+  const std::vector<long long> tops = LineTops(*text);
+  const size_t first = static_cast<size_t>(std::lower_bound(tops.begin(), tops.end() - 1, pos) - tops.begin());
+  if (first + 1 >= tops.size()) return;
+  const size_t foot = PageFoot(tops, first);
+  if (foot + 1 >= tops.size() || tops[foot] - pos >= text->height) return;
+  RECT below{0, static_cast<int>(tops[foot] - pos), text->width, text->height};
+  text->canvas->fillColour = text->textStyle.backColour;
+  text->canvas->Fill(&below);
 }
 
 bool ATextBox::MouseInOwner(int& mx, int& my) const {
@@ -289,10 +329,18 @@ void ATextBox::OnMouseDown(OClipControl* control) {
 }
 
 void ATextBox::TurnPage(int direction) {
-  if (pixelMode)
-    Rest(direction > 0 ? PageBelow() : PageAbove());
-  else
+  if (pixelMode) {
+    const std::vector<int> starts = PageStarts();
+    if (direction > 0) {
+      const auto below = std::upper_bound(starts.begin(), starts.end(), position);
+      Rest(below == starts.end() ? starts.back() : *below);
+    } else {
+      const auto at = std::lower_bound(starts.begin(), starts.end(), position);
+      Rest(at == starts.begin() ? 0 : *(at - 1));
+    }
+  } else {
     ScrollTo(position + direction * Page());
+  }
 }
 
 void ATextBox::OnMouseUp(OClipControl*) {

@@ -3,6 +3,7 @@
 // ticks, keys and the controls its mouse presses hit.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/bitmap/OBitmap.h"
 
@@ -72,10 +73,15 @@ class ATextBox {
   // Where the text rests: a line top chosen by Snap, never past the last whole page.
   enum class Snap { Before, After, Nearest };
   int RestingPlace(int pos, Snap snap) const;
-  // The first line that pos shows whole, or that the page after it starts with; never pos
-  // itself when a line taller than the clip stands there.
-  int PageBelow() const;
-  int PageAbove() const;
+  // The pages of the text at rest, top first, as a book has them: each opens with the first
+  // line the page before could not show whole, or with the heading that line belongs to, past
+  // any empty lines; the last is the last whole page. Paging walks these whatever the position.
+  std::vector<int> PageStarts() const;
+  // The line after the last one the page from line `first` shows: the first it cannot show
+  // whole, or the heading of that one. tops: every line's top and the total, as laid out.
+  size_t PageFoot(const std::vector<long long>& tops, size_t first) const;
+  // Blanks the canvas from the page's foot down, for text resting at pos (a line top).
+  void ClearBelowPageFoot(int pos);
   void Rest(int pos);
   void Place(int pos, bool wholeLines);
   // While held or dragged: Glide in pixel mode, ScrollTo by lines.

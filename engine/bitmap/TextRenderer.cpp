@@ -302,6 +302,11 @@ bool TextRenderer::Measure(const OFontInfo& style, const char* text, int* width,
   return true;
 }
 
+int TextRenderer::Ascent(const OFontInfo& style) {
+  const SizedFace* sized = impl->FaceFor(style);
+  return sized ? sized->ascent : 0;
+}
+
 bool TextRenderer::Draw(const OFontInfo& style, const char* text, int x, int y,
                         const TextTarget& target) {
   SizedFace* sized = impl->FaceFor(style);

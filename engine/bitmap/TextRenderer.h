@@ -33,6 +33,9 @@ class TextRenderer {
   // False (outputs untouched) when no face can be had for the style.
   bool Measure(const OFontInfo& style, const char* text, int* width, int* height);
 
+  // Pixels from the top of the style's cell down to its baseline; 0 when no face can be had.
+  int Ascent(const OFontInfo& style);
+
   // Fills the cell at picture point (x, y) with the back colour, then lays the glyphs over it
   // from the back colour toward the text colour by coverage; clipped to the target. Bytes are
   // Windows-1252; control bytes below 0x20 have no ink and no advance.

@@ -73,6 +73,11 @@ void AClipNum::FreeDigits() {
   digitClips.clear();
 }
 
+void AClipNum::SetTop(double top) {
+  y = top;
+  for (OClip* digit : digits) digit->y = top;
+}
+
 void AClipNum::SetValue(int value, bool still) {
   if (value < 0) value = 0;
   for (int i = digitCount - 1; i >= 0; --i) {

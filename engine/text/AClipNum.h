@@ -21,6 +21,8 @@ class AClipNum {
   void SetValue(int value, bool still);
   // On: every digit runs from a random frame; off: every digit stops on its last frame.
   void Shuffle(bool on);
+  // Moves the digits to the row top; they keep their x.
+  void SetTop(double top);
 
   double x = 0, y = 0;
   double totalWidth = 0, totalHeight = 0;

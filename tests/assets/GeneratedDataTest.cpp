@@ -23,6 +23,7 @@
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
 #include "support/TestData.h"
+#include "tools/assetgen/IntroLayout.h"
 #include "tools/assetgen/Manifest.h"
 #include "tools/assetgen/Sounds.h"
 
@@ -229,6 +230,37 @@ TEST_F(GeneratedData, IntroHasNoPixelOfItsForcedKeyColour) {
   EXPECT_EQ(keyed, 0);
 }
 
+int ChannelDistance(int a, int b) {
+  int most = 0;
+  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(((a >> shift) & 255) - ((b >> shift) & 255)));
+  return most;
+}
+
+TEST_F(GeneratedData, IntroBallsKeepClearOfTheTagline) {
+  // The tagline's letters are the pale pixels in the rows around its centre line; every ball's
+  // disc keeps a gap from the box round them.
+  constexpr int kPale = 0xC1F6FF, kSlack = 40, kGap = 2;
+  OClip intro;
+  ASSERT_TRUE(intro.Load("clp/intro.clp"));
+  const OBitmap* picture = intro.frames[0];
+  const int middle = static_cast<int>(assetgen::kIntroTaglineY);
+  int left = picture->Width(), right = -1, top = picture->Height(), bottom = -1;
+  for (int y = middle - 14; y <= middle + 14; ++y)
+    for (int x = 0; x < picture->Width(); ++x)
+      if (ChannelDistance(PixelAt(picture, x, y), kPale) <= kSlack)
+        left = std::min(left, x), right = std::max(right, x), top = std::min(top, y), bottom = std::max(bottom, y);
+  ASSERT_LT(left, right) << "no tagline";
+  EXPECT_GT(right - left, 100) << "the tagline is a line of words";
+  EXPECT_LT(bottom, 345) << "the tagline stays above the version line's band";
+  for (int k = 0; k < assetgen::kIntroBalls; ++k) {
+    const assetgen::IntroBall ball = assetgen::IntroBallAt(k);
+    // The distance from the ball's centre to the nearest point of the box.
+    const double dx = std::max({left - ball.x, 0.0, ball.x - (right + 1)});
+    const double dy = std::max({top - ball.y, 0.0, ball.y - (bottom + 1)});
+    EXPECT_GE(std::hypot(dx, dy) - ball.r, kGap) << "ball " << k << " at " << ball.x << "," << ball.y;
+  }
+}
+
 TEST_F(GeneratedData, PlayButtonCornersMissAndItsMiddleHits) {
   OClip play;
   ASSERT_TRUE(play.Load("clp/but_play.clp"));
@@ -238,12 +270,6 @@ TEST_F(GeneratedData, PlayButtonCornersMissAndItsMiddleHits) {
     EXPECT_EQ(PixelAt(picture, picture->Width() - 1, picture->Height() - 1), picture->colourKey);
     EXPECT_NE(PixelAt(picture, picture->Width() / 2, picture->Height() / 2), picture->colourKey);
   }
-}
-
-int ChannelDistance(int a, int b) {
-  int most = 0;
-  for (int shift : {0, 8, 16}) most = std::max(most, std::abs(((a >> shift) & 255) - ((b >> shift) & 255)));
-  return most;
 }
 
 TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
@@ -260,17 +286,21 @@ TEST_F(GeneratedData, DialogFramesAreSquareToTheirCorners) {
     ++dialogs;
     OClip clip;
     ASSERT_TRUE(clip.Load(row.file.c_str()));
-    const OBitmap* picture = clip.frames[0];
-    const int w = picture->Width(), h = picture->Height();
-    for (int depth = 0; depth < 4; ++depth) {
-      const int top = PixelAt(picture, w / 2, depth), bottom = PixelAt(picture, w / 2, h - 1 - depth);
-      const int corners[4][3] = {{depth, depth, top},
-                                 {w - 1 - depth, depth, top},
-                                 {depth, h - 1 - depth, bottom},
-                                 {w - 1 - depth, h - 1 - depth, bottom}};
-      for (const auto& [x, y, edge] : corners)
-        EXPECT_LE(ChannelDistance(PixelAt(picture, x, y), edge), kJpegSlack)
-            << "corner pixel " << x << "," << y << " is not the frame";
+    // Every look of the dialog (the game over has one with the name entry and one without).
+    for (const auto& look : Sequences(clip)) {
+      ASSERT_FALSE(look.empty());
+      const OBitmap* picture = look[0];
+      const int w = picture->Width(), h = picture->Height();
+      for (int depth = 0; depth < 4; ++depth) {
+        const int top = PixelAt(picture, w / 2, depth), bottom = PixelAt(picture, w / 2, h - 1 - depth);
+        const int corners[4][3] = {{depth, depth, top},
+                                   {w - 1 - depth, depth, top},
+                                   {depth, h - 1 - depth, bottom},
+                                   {w - 1 - depth, h - 1 - depth, bottom}};
+        for (const auto& [x, y, edge] : corners)
+          EXPECT_LE(ChannelDistance(PixelAt(picture, x, y), edge), kJpegSlack)
+              << "corner pixel " << x << "," << y << " is not the frame";
+      }
     }
   }
   EXPECT_EQ(dialogs, 7);
@@ -335,16 +365,19 @@ TEST_F(GeneratedData, EveryDialogWithButtonsShowsItsKeyHints) {
     ++dialogs;
     OClip clip;
     ASSERT_TRUE(clip.Load(row.file.c_str()));
-    const OBitmap* picture = clip.frames[0];
-    int caps = 0;
-    for (int y = 0; y < picture->Height(); ++y) {
-      int run = 0;
-      for (int x = 0; x < picture->Width(); ++x) {
-        run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
-        if (run == kRun) ++caps;
+    for (const auto& look : Sequences(clip)) {
+      ASSERT_FALSE(look.empty());
+      const OBitmap* picture = look[0];
+      int caps = 0;
+      for (int y = 0; y < picture->Height(); ++y) {
+        int run = 0;
+        for (int x = 0; x < picture->Width(); ++x) {
+          run = ChannelDistance(PixelAt(picture, x, y), kCap) <= kSlack ? run + 1 : 0;
+          if (run == kRun) ++caps;
+        }
       }
+      EXPECT_GE(caps, 2) << "no key caps";
     }
-    EXPECT_GE(caps, 2) << "no key caps";
   }
   EXPECT_EQ(dialogs, 6);
 }

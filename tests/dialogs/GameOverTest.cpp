@@ -10,6 +10,7 @@
 #include "dialogs/ScoreRecord.h"
 #include "engine/clip/OClipButton.h"
 #include "engine/clip/OClipEdit.h"
+#include "engine/text/AClipNum.h"
 #include "engine/window/OWindow.h"
 
 namespace dialogs_test {
@@ -170,6 +171,97 @@ TEST_F(GameOver, WithoutAPlaceEnterAndEscBothStartTheNewGame) {
   }
   EXPECT_EQ(game->newGames, 2);
   EXPECT_TRUE(game->scoresTable.records.empty());
+}
+
+// What the window shows of the dialog, read from the presented frame in dialog coordinates.
+class GameOverLook : public GameOver {
+ protected:
+  int Blue(int x, int y) const { return host.backend.Pixel(dialog->originX + x, dialog->originY + y) & 0xFF; }
+  // The score panel's rows at a column clear of the clips: the title band and the panel are
+  // dark, the dialog's face between and under them light.
+  void Panel(int x, int& gapAbove, int& top, int& bottom) const {
+    constexpr int kFace = 0xB0;
+    int y = 24;  // inside the title band
+    while (y < dialog->height && Blue(x, y) <= kFace) ++y;
+    const int faceFrom = y;
+    while (y < dialog->height && Blue(x, y) > kFace) ++y;
+    gapAbove = y - faceFrom;
+    top = y;
+    while (y < dialog->height && Blue(x, y) <= kFace) ++y;
+    bottom = y;
+  }
+  // The words after each key cap of the footer: left and right end of their pale ink.
+  std::vector<std::pair<int, int>> KeyActions() const {
+    // Row 230 runs through the caps above their letters; the words, pale on the dark band, are
+    // centred on row 236.
+    constexpr int kCap = 0xA8D6E9, kCapRow = 230, kRow = 236;
+    auto near = [this](int x, int y, int colour, int slack) {
+      const uint32_t p = host.backend.Pixel(dialog->originX + x, dialog->originY + y);
+      for (int shift : {0, 8, 16})
+        if (std::abs(int((p >> shift) & 255) - ((colour >> shift) & 255)) > slack) return false;
+      return true;
+    };
+    std::vector<std::pair<int, int>> caps;
+    int run = 0;
+    for (int x = 0; x <= dialog->width; ++x) {
+      if (x < dialog->width && near(x, kCapRow, kCap, 60)) {
+        ++run;
+        continue;
+      }
+      if (run >= 25) caps.emplace_back(x - run, x);
+      run = 0;
+    }
+    // A word runs from its cap to the next one, clear of the caps' rounded ends.
+    std::vector<std::pair<int, int>> actions;
+    for (size_t k = 0; k < caps.size(); ++k) {
+      const int end = k + 1 < caps.size() ? caps[k + 1].first - 4 : std::min(dialog->width, caps[k].second + 60);
+      int left = -1, right = -1;
+      for (int x = caps[k].second + 4; x < end; ++x)
+        for (int y = kRow - 7; y <= kRow + 7; ++y)
+          if (((host.backend.Pixel(dialog->originX + x, dialog->originY + y) >> 8) & 255) > 0x90) {
+            if (left < 0) left = x;
+            right = x;
+          }
+      actions.emplace_back(left, right);
+    }
+    return actions;
+  }
+};
+
+TEST_F(GameOverLook, WithoutAnEntryThePanelFillsTheRoomAndEscSaysOk) {
+  // Each opening shows the look of its own state, whatever the one before showed.
+  for (bool entry : {false, true, false}) {
+    SCOPED_TRACE(entry ? "with the entry" : "without");
+    game->score = entry ? 100 : 0;
+    dialog->Show(&currentScreen);
+    ASSERT_EQ(dialog->nameEntryShown != 0, entry);
+    currentScreen->RedrawAll();
+    int gapAbove = 0, top = 0, bottom = 0;
+    Panel(60, gapAbove, top, bottom);
+    EXPECT_GE(gapAbove, 6) << "the score panel keeps off the title band";
+    // The caption's and the digits' pictures stand in the panel.
+    EXPECT_GE(dialog->scoreCaption->y, top);
+    EXPECT_LE(dialog->scoreDisplay->y + dialog->scoreDisplay->totalHeight, bottom);
+    if (entry) {
+      EXPECT_EQ(dialog->ok->x, 10);
+      EXPECT_EQ(dialog->ok->y, 175);
+    } else {
+      // The lone OK keeps its place; the panel reaches down near it.
+      EXPECT_EQ(dialog->ok->x, (438 - dialog->ok->width) / 2);
+      EXPECT_EQ(dialog->ok->y, 165);
+      EXPECT_LE(dialog->ok->y - bottom, 16) << "empty room between the panel and the OK";
+    }
+    // Enter and Esc, each followed by what it does: the same word where both do OK's work.
+    const auto actions = KeyActions();
+    ASSERT_EQ(actions.size(), 2u);
+    const int enterWidth = actions[0].second - actions[0].first, escWidth = actions[1].second - actions[1].first;
+    ASSERT_GT(enterWidth, 5);
+    if (entry)
+      EXPECT_GT(escWidth, enterWidth + 10) << "Esc says Cancel";
+    else
+      EXPECT_NEAR(escWidth, enterWidth, 2) << "Esc says OK";
+    Key(VK_ESCAPE);
+  }
 }
 
 TEST_F(GameOver, RepeatedOpeningsKeepOneEntryAndNoneAfterAnEntrylessOne) {

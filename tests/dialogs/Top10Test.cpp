@@ -86,6 +86,33 @@ TEST_F(Top10, EveryNameTheEntryAcceptsShowsWhole) {
   Key(VK_RETURN);
 }
 
+// The lowest row of a text clip's first frame that holds ink, in its screen's coordinates, or -1.
+int LowestInk(const OText& text) {
+  const OBitmap* page = text.frames.empty() ? nullptr : text.frames[0];
+  if (!page) return -1;
+  for (int y = page->Height() - 1; y >= 0; --y)
+    for (int x = 0; x < page->Width(); ++x) {
+      const unsigned char* p = page->Pixels() + size_t(page->Height() - 1 - y) * page->Stride() + size_t(x) * 3;
+      if (((p[2] << 16) | (p[1] << 8) | p[0]) != text.font.backColour) return int(text.y) + y;
+    }
+  return -1;
+}
+
+TEST_F(Top10, NamesAndScoresStandOnOneBaseline) {
+  // Letters and digits that end flat on the baseline; the long name is drawn smaller.
+  const std::string names[] = {"HIKN", "WWWWWWWWWWWWWWW", "Ann"};
+  int score = 1247;
+  for (const std::string& name : names) Add(game->scoresTable, name, "601", score -= 100);
+  dialog->Show(&currentScreen);
+  for (int k = 0; k < 3; ++k) {
+    SCOPED_TRACE(names[k]);
+    const int name = LowestInk(*dialog->rowTexts[k]), digits = LowestInk(*dialog->rowTexts[10 + k]);
+    ASSERT_GT(name, 0);
+    EXPECT_EQ(name, digits);
+  }
+  Key(VK_RETURN);
+}
+
 TEST_F(Top10, AnEmptyCategoryHidesClearAndPublish) {
   Add(game->scoresTable, "Ann", "602", 500);  // another level
   dialog->Show(&currentScreen);

@@ -228,6 +228,56 @@ TEST_F(HelpScreenTest, TextAtRestShowsWholeLinesOnly) {
   EXPECT_LE(text.TotalHeight() - box.position, text.height) << "the bottom of the range shows the end";
 }
 
+// The help's pages: a page down and back up walk the same pages, none opens with an empty line,
+// and no heading stands at a page's foot with its text on the next page.
+TEST_F(HelpScreenTest, PagesDownAndUpAreTheSameAndKeepHeadingsWithTheirText) {
+  help->Show(&currentScreen);
+  ATextBox& box = *help->textView;
+  const AScrollText& text = Text();
+  std::vector<long long> tops{0};
+  for (const auto& line : text.lines) tops.push_back(tops.back() + line->height + text.lineGap);
+  auto lineAt = [&](long long top) { return std::find(tops.begin(), tops.end(), top) - tops.begin(); };
+  auto words = [&](size_t k) {
+    std::string out;
+    for (const auto& word : text.lines[k]->words) out += word->text;
+    return out;
+  };
+  // What each page shows below the place where the next one starts.
+  auto inkFrom = [&](long long y) {
+    int ink = 0;
+    for (; y < text.height; ++y)
+      for (int x = 0; x < text.width; ++x)
+        ink += fixtures::PixelAt(text.canvas, x, static_cast<int>(y)) != text.textStyle.backColour;
+    return ink;
+  };
+  std::vector<int> down{0};
+  for (int page = 0; page < 30; ++page) {
+    help->OnKeyDown(VK_NEXT, 0);
+    if (box.position == down.back()) break;
+    down.push_back(box.position);
+  }
+  ASSERT_GE(down.size(), 4u);
+  std::vector<int> up{box.position};
+  while (box.position > 0 && up.size() < 30) {
+    help->OnKeyDown(VK_PRIOR, 0);
+    up.push_back(box.position);
+  }
+  EXPECT_EQ(std::vector<int>(up.rbegin(), up.rend()), down);
+  for (size_t p = 0; p + 1 < down.size(); ++p) {
+    box.ScrollTo(down[p]);
+    EXPECT_EQ(inkFrom(down[p + 1] - down[p]), 0) << "page " << p << " shows what the next one opens with";
+  }
+  for (size_t p = 1; p < down.size(); ++p) {
+    const size_t first = static_cast<size_t>(lineAt(down[p]));
+    ASSERT_LT(first, text.lines.size()) << down[p];
+    EXPECT_FALSE(words(first).empty()) << "page " << p << " opens with an empty line";
+    // The line above a page's first is the foot of the page before, or not shown there.
+    const std::string foot = words(first - 1);
+    for (const char* heading : {"Keys", "Thegames", "Scoring", "Levelsandoptions", "Top10"})
+      EXPECT_NE(foot, heading) << "page " << p << " opens under its heading";
+  }
+}
+
 // Help files other than the generated one, each in a data folder of its own.
 class HelpFileTest : public ::testing::Test {
  protected:

@@ -113,11 +113,11 @@ TEST_F(TextBoxTest, PagesRestOnWholeLinesWithinTheText) {
   FillLines(*box, 50);  // 1000 px; the last page starts at line 37 (740), the first whole one
   ASSERT_EQ(box->text->TotalHeight(), 1000);
   // A page of 270 px shows 13 whole lines; the line the bottom edge cuts opens the next page,
-  // and a page up ends with the line just above the old top.
+  // and a page up goes back to the page that the page down came from.
   struct {
     int key, position, sliderY;
   } steps[] = {{VK_NEXT, 260, 70 + 96}, {VK_NEXT, 520, 70 + 192}, {VK_NEXT, 740, 340}, {VK_NEXT, 740, 340},
-               {VK_PRIOR, 480, 70 + 177}, {VK_PRIOR, 220, 70 + 81}, {VK_PRIOR, 0, 70}, {VK_PRIOR, 0, 70}};
+               {VK_PRIOR, 520, 70 + 192}, {VK_PRIOR, 260, 70 + 96}, {VK_PRIOR, 0, 70}, {VK_PRIOR, 0, 70}};
   for (const auto& s : steps) {
     services.drawn.clear();
     box->OnKeyDown(s.key, 0);
@@ -168,6 +168,67 @@ TEST_F(TextBoxTest, PagesOfUnevenLinesSkipNone) {
   }
 }
 
+// The pages' first lines for a text of 20 px lines (18 and a gap of 2) whose kinds are given by
+// letters: 'w' a plain word, 'H' a bold word, '_' an empty line; 'T' and 'U' plain lines of 28
+// and 29 px.
+class TextBoxPages : public TextBoxTest {
+ protected:
+  std::vector<int> PageTops(ATextBox& box, const std::string& kinds) {
+    box.text->DeleteLines();
+    for (char kind : kinds) {
+      auto line = std::make_unique<AScrollString>();
+      auto word = std::make_unique<AScrollWord>();
+      if (kind != '_') word->text = "w";
+      word->width = kind == '_' ? 0 : 8;
+      word->textStyle.flags = kind == 'H' ? 1 : 0;
+      line->words.push_back(std::move(word));
+      line->Setup(8, kind == 'T' ? 28 : kind == 'U' ? 29 : 18, 0, 0, false, 0, 4);
+      box.text->lines.push_back(std::move(line));
+    }
+    box.ScrollTo(0);
+    std::vector<int> down{box.position};
+    for (int step = 0; step < 40; ++step) {
+      box.OnKeyDown(VK_NEXT, 0);
+      if (box.position == down.back()) break;
+      down.push_back(box.position);
+    }
+    // Back up through the same pages.
+    std::vector<int> up{box.position};
+    while (box.position > 0 && up.size() < 40) {
+      box.OnKeyDown(VK_PRIOR, 0);
+      up.push_back(box.position);
+    }
+    EXPECT_EQ(std::vector<int>(up.rbegin(), up.rend()), down) << kinds;
+    return down;
+  }
+};
+
+TEST_F(TextBoxPages, HeadingsStayWithTheirTextAndNoPageOpensEmpty) {
+  const std::string w12(12, 'w'), w30(30, 'w');
+  // A page of 270 px shows lines 0 to 12 whole (line 12 ends at 260 with its gap) and cuts 13.
+  struct Case {
+    const char* what;
+    std::string kinds;
+    std::vector<int> tops;
+  } cases[] = {
+      {"plain lines", w12 + "ww" + w30, {0, 260, 520, 620}},
+      {"a heading at the page's foot opens the next", w12 + "Hw" + w30, {0, 240, 500, 620}},
+      {"bold words before an empty line are no heading", w12 + "H_" + w30, {0, 280, 540, 620}},
+      {"empty lines after the foot are passed over", w12 + "w__" + w30, {0, 300, 560, 640}},
+      // 28 + 2 + 12 lines of 20: line 12 ends with its gap on the clip's bottom edge; a pixel
+      // more and it does not show whole.
+      {"a page ending exactly on a line", "T" + std::string(11, 'w') + "ww" + w30, {0, 270, 530, 630}},
+      {"a page ending a pixel short of a line", "U" + std::string(11, 'w') + "ww" + w30, {0, 251, 511, 631}},
+      {"the last page ends the walk", "T" + w12 + "ww", {0, 50}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto box = MakeBox(&track);
+    box->pixelMode = true;
+    EXPECT_EQ(PageTops(*box, c.kinds), c.tops);
+  }
+}
+
 TEST_F(TextBoxTest, TextShorterThanTheBoxStaysAtTheTop) {
   auto box = MakeBox(&track);
   box->pixelMode = true;
@@ -199,13 +260,13 @@ TEST_F(TextBoxTest, PressOnTheTrackPagesTowardThePress) {
   box->ScrollTo(300);
   const int sx = static_cast<int>(box->slider->x), sw = box->slider->width;
   const int sliderY = static_cast<int>(box->slider->y);
-  // A page toward the press, resting on whole lines as the keys do.
+  // A page toward the press, to the pages the keys walk (0, 260, 520, 740), from between two.
   struct {
     int mx, my, position;
   } presses[] = {
-      {sx + 3, sliderY + 100, 560}, {sx + 3, sliderY - 5, 40}, {sx - 1, sliderY + 100, 300},
-      {sx + sw + 21, sliderY + 100, 300}, {sx + sw + 20, sliderY + 100, 560}, {sx + 3, 370, 300},
-      {sx + 3, 69, 300}, {sx + 3, 70, 40},
+      {sx + 3, sliderY + 100, 520}, {sx + 3, sliderY - 5, 260}, {sx - 1, sliderY + 100, 300},
+      {sx + sw + 21, sliderY + 100, 300}, {sx + sw + 20, sliderY + 100, 520}, {sx + 3, 370, 300},
+      {sx + 3, 69, 300}, {sx + 3, 70, 260},
   };
   for (const auto& p : presses) {
     box->ScrollTo(300);

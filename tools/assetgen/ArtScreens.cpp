@@ -7,6 +7,7 @@
 #include "tools/assetgen/ArtKit.h"
 #include "tools/assetgen/ArtRoutines.h"
 #include "tools/assetgen/Canvas.h"
+#include "tools/assetgen/IntroLayout.h"
 
 namespace assetgen {
 namespace {
@@ -122,25 +123,23 @@ void DrawWell(void* cairoContext, double cx, double cy) {
 clipfile::File DrawIntro() {
   Canvas canvas(400, 400);
   cairo_t* cr = canvas.Cr();
-  NightSky(cr, 400, 400, 200, 190);
-  DrawSwirl(cr, 200, 190, 190, 6, 0.5);
-  // The six colours spiralling into the vortex, shrinking as they fall in.
-  for (int k = 0; k < 30; ++k) {
-    const double t = k / 30.0;
-    const double a = k * 0.95;
-    const double r = 150 * (1 - t) + 12;
-    DrawSphere(cr, 200 + r * cos(a), 190 + r * sin(a) * 0.8, 15 * (1 - t) + 3, k % 6);
+  const double cx = kIntroCentreX, cy = kIntroCentreY;
+  NightSky(cr, 400, 400, cx, cy);
+  DrawSwirl(cr, cx, cy, 190, 6, 0.5);
+  for (int k = 0; k < kIntroBalls; ++k) {
+    const IntroBall ball = IntroBallAt(k);
+    DrawSphere(cr, ball.x, ball.y, ball.r, ball.colour);
   }
-  cairo_pattern_t* core = cairo_pattern_create_radial(200, 190, 0, 200, 190, 40);
+  cairo_pattern_t* core = cairo_pattern_create_radial(cx, cy, 0, cx, cy, 40);
   AddStop(core, 0, 0xFFFFFF, 0.9);
   AddStop(core, 0.3, palette::kPaleCyan, 0.5);
   AddStop(core, 1, palette::kPaleCyan, 0);
-  cairo_arc(cr, 200, 190, 40, 0, 2 * M_PI);
+  cairo_arc(cr, cx, cy, 40, 0, 2 * M_PI);
   cairo_set_source(cr, core);
   cairo_fill(cr);
   cairo_pattern_destroy(core);
   DrawText(cr, "Vortaline", 200, 40, Heading(50));
-  DrawText(cr, "a Quillmarsh game", 200, 322, Label(17));
+  DrawText(cr, "a Quillmarsh game", 200, kIntroTaglineY, Label(17));
   // Behind the version line the program writes at (170, 355).
   cairo_rectangle(cr, 0, 345, 400, 35);
   SetColour(cr, palette::kNightDeep, 0.85);
@@ -257,9 +256,33 @@ clipfile::File DrawHexBoard() {
   return Single(canvas.Take(clipfile::kJpegAlpha));
 }
 
+// The game-over dialog's two looks: with the name entry (the score panel short, the entry under
+// it, OK and Cancel) and without (the panel filling the room down to a lone OK, both keys OK).
+// Both panels keep a gap under the title band (y 10..38); the dialog places its clips to match.
+namespace {
+
+clipfile::Picture DrawGameOver(const ManifestRow& row, bool entry) {
+  const double w = row.width, h = row.height;
+  Canvas canvas(row.width, row.height);
+  cairo_t* cr = canvas.Cr();
+  DrawPanel(cr, w, h, 28);
+  DrawText(cr, "Game over", w / 2, 23, Heading(22));
+  if (entry) {
+    Inset(cr, 40, 44, w - 80, 54, palette::kNightDeep, 0.45);
+    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "Cancel"}});
+  } else {
+    Inset(cr, 40, 48, w - 80, 104, palette::kNightDeep, 0.45);
+    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "OK"}});
+  }
+  return canvas.Take(kJpeg);
+}
+
+}  // namespace
+
 clipfile::File DrawDialog(const ManifestRow& row) {
   const double w = row.width, h = row.height;
   const std::string& which = row.arg;
+  if (which == "gameover") return Looks({DrawGameOver(row, true), DrawGameOver(row, false)});
   Canvas canvas(row.width, row.height);
   cairo_t* cr = canvas.Cr();
   DrawPanel(cr, w, h, 28);
@@ -279,12 +302,6 @@ clipfile::File DrawDialog(const ManifestRow& row) {
     DrawText(cr, kTableName, cx, 24, Heading(21));
     Lines(cr, {"Clear the Top 10", "of this game and level?"}, cx, 76, 30, 19);
     DrawKeyHints(cr, w, 136, 30, {{"Enter", "OK"}, {"Esc", "Cancel"}});
-  } else if (which == "gameover") {
-    // The score panel holds the caption (y 40) and the digits (y 70..94) only; the name
-    // caption below it draws its words low, clear of the panel.
-    DrawText(cr, "Game over", cx, 23, Heading(22));
-    Inset(cr, 40, 40, w - 80, 58, palette::kNightDeep, 0.45);
-    DrawKeyHints(cr, w, 222, 28, {{"Enter", "OK"}, {"Esc", "Cancel"}});
   } else if (which == "options") {
     DrawText(cr, "Options", cx, 24, Heading(21));
     DrawTextLeft(cr, "Level", 30, 60, Heading(16));

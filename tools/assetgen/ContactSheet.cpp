@@ -214,12 +214,18 @@ clipfile::Picture OptionsDialog(const ClipMap& clips) {
   return scene.Take();
 }
 
-clipfile::Picture GameOverDialog(const ClipMap& clips) {
+// With the name entry, and without it: the second look, its panel filling the room to a lone OK.
+clipfile::Picture GameOverDialog(const ClipMap& clips, bool entry) {
   Scene scene(clips, 438, 268, kUnderDialog);
-  scene.Place("clp/bg_gameover.clp", 0, 0, 0, 0);
-  scene.Place("clp/your_score.clp", 0, 0, (438 - 170) / 2, 40);
+  scene.Place("clp/bg_gameover.clp", entry ? 0 : 1, 0, 0, 0);
+  const int captionY = entry ? 44 : 71, digitsY = entry ? 72 : 103;
+  scene.Place("clp/your_score.clp", 0, 0, (438 - 170) / 2, captionY);
   const char* score = "0012500";
-  for (int k = 0; k < 7; ++k) scene.Place(Name("num", score[k] - '0'), 0, 3, (438 - 170) / 2 + 24 * k, 70);
+  for (int k = 0; k < 7; ++k) scene.Place(Name("num", score[k] - '0'), 0, 3, (438 - 170) / 2 + 24 * k, digitsY);
+  if (!entry) {
+    scene.Place("clp/but_ok.clp", 0, 0, (438 - 110) / 2, 165);
+    return scene.Take();
+  }
   scene.Place("clp/enter_name.clp", 0, 0, (438 - 220) / 2, 95);
   scene.Place("clp/edit.clp", 0, 0, (438 - 240) / 2, 125);
   TextLook name;
@@ -319,7 +325,8 @@ std::vector<std::pair<std::string, clipfile::File>> Scenes(
   add("game window, X-Ray Hex with portals", HexChains(map));
   add("intro", IntroScreen(map));
   add("options", OptionsDialog(map));
-  add("game over", GameOverDialog(map));
+  add("game over", GameOverDialog(map, true));
+  add("game over, no record", GameOverDialog(map, false));
   add("help", HelpScreen(map));
   add("high scores", HighScores(map));
   add("quit", Confirmation(map, "clp/bg_quit.clp", 378, 237, 170));
