@@ -29,6 +29,10 @@ bool IsDirectory(const std::string& path) {
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+// "." is the data directory both when the working folder holds the data and when the data was
+// found nowhere; only the first makes it the place for the save.
+bool WorkingFolderHoldsData() { return IsFile("clp/intro.clp"); }
+
 // The name in folder that equals name without regard to letter case, or name itself.
 std::string MatchInFolder(const std::string& folder, const std::string& name) {
   DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
@@ -111,7 +115,7 @@ int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status
 }  // namespace
 
 void InitDataDirectory(const char* argv0) {
-  if (IsFile("clp/intro.clp")) {
+  if (WorkingFolderHoldsData()) {
     dataDirectory = ".";
     return;
   }
@@ -237,7 +241,7 @@ std::string HomeFolder() {
 
 std::string SaveDirectory() {
   if (!saveDirectory.empty()) return saveDirectory;
-  if (dataDirectory == "." && access(".", W_OK) == 0) return ".";
+  if (dataDirectory == "." && WorkingFolderHoldsData() && access(".", W_OK) == 0) return ".";
   // Relative values are ignored, as the base-directory rules ask: they would name a folder
   // below wherever the game happened to be started.
   std::string base;

@@ -47,10 +47,10 @@ bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t 
 // neither has one.
 std::string HomeFolder();
 
-// Directory of the save file: the data directory when it is the working directory and
-// writable, else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline, the home folder from
-// the password database when HOME is unset), created on demand. Relative values of either
-// variable are ignored. Empty when no such folder can be had: nothing is to be saved then.
+// Directory of the save file: the working directory when it holds the data and is writable,
+// else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline, the home folder from the
+// password database when HOME is unset), created on demand. Relative values of either variable
+// are ignored. Empty when no such folder can be had: nothing is to be saved then.
 std::string SaveDirectory();
 // Sets the save directory outright (tests).
 void SetSaveDirectory(const std::string& dir);
