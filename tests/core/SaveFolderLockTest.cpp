@@ -82,12 +82,22 @@ TEST_F(FolderLock, AnotherProcessHoldsItUntilItEnds) {
 TEST_F(FolderLock, AProgramStartedWhileItIsHeldDoesNotKeepIt) {
   SaveFolderLock lock;
   ASSERT_EQ(lock.Take(folder), SaveFolderLock::Taken);
-  // A browser the game opened lives on after it.
-  char program[] = "sleep";
-  char seconds[] = "30";
-  char* argv[] = {program, seconds, nullptr};
+  // A browser the game opened lives on after it. It says when it runs: the spawn returns while
+  // the new program is still taking the place of the old, descriptors and all.
+  int ready[2];
+  ASSERT_EQ(pipe2(ready, O_CLOEXEC), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, ready[1], 1);
+  char shell[] = "sh", option[] = "-c", script[] = "echo running; exec sleep 30";
+  char* argv[] = {shell, option, script, nullptr};
   pid_t child = 0;
-  ASSERT_EQ(posix_spawnp(&child, program, nullptr, nullptr, argv, environ), 0);
+  ASSERT_EQ(posix_spawnp(&child, shell, &actions, nullptr, argv, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(ready[1]);
+  char said = 0;
+  EXPECT_EQ(read(ready[0], &said, 1), 1);
+  close(ready[0]);
   lock.Release();
   SaveFolderLock next;
   EXPECT_EQ(next.Take(folder), SaveFolderLock::Taken);
