@@ -261,6 +261,7 @@ void SetSaveDirectory(const std::string& dir) { saveDirectory = dir; }
 namespace {
 
 int writeFailureForTests = 0;
+void (*temporaryNameHookForTests)(const std::string& name) = nullptr;
 
 // Makes a finished rename last a crash: the folder's entry is on disk once this returns.
 void SyncFolderOf(const std::string& path) {
@@ -273,6 +274,8 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 void SetWriteFailureForTests(int errorNumber) { writeFailureForTests = errorNumber; }
+
+void SetTemporaryNameHookForTests(void (*hook)(const std::string& name)) { temporaryNameHookForTests = hook; }
 
 namespace {
 
@@ -295,6 +298,7 @@ int CreateTemporary(const std::string& path, std::string& temp) {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       temp += letters[(state >> 33) % (sizeof letters - 1)];
     }
+    if (temporaryNameHookForTests) temporaryNameHookForTests(temp);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

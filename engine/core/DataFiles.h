@@ -73,5 +73,8 @@ std::string SetAsideFile(const std::string& path, int keep, int* errorNumber = n
 // Tests: makes every WriteFileAtomically fail after creating its temporary file, as a full disk
 // does, with the given errno; 0 ends it.
 void SetWriteFailureForTests(int errorNumber);
+// Tests: calls hook with each temporary name WriteFileAtomically picks, before it is created, as
+// if someone took the name just then; null ends it.
+void SetTemporaryNameHookForTests(void (*hook)(const std::string& name));
 
 }  // namespace vortaline
