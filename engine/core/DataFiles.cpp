@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 
 namespace vortaline {
 namespace {
@@ -112,6 +113,21 @@ int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status
   return fd;
 }
 
+// A data file that is no regular file is passed over as a missing one is, but named on stderr:
+// a FIFO or a folder in its place is someone's mistake, and silence would hide it. Each name
+// once, and only the first few: a help text can name thousands of pictures.
+void TellNotAFile(const std::string& path) {
+  constexpr size_t kMostNamed = 20;
+  static std::set<std::string> named;
+  if (named.size() > kMostNamed || !named.insert(path).second) return;
+  if (named.size() > kMostNamed) {
+    std::fprintf(stderr, "Vortaline: more data files are not regular files; they are passed over unnamed\n");
+    return;
+  }
+  std::fprintf(stderr, "Vortaline: the data file %s is not a regular file (a folder, a FIFO or a device); it is "
+               "passed over\n", path.c_str());
+}
+
 }  // namespace
 
 void InitDataDirectory(const char* argv0) {
@@ -173,7 +189,10 @@ FILE* OpenDataFile(const char* relative, const char* mode) {
   if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(path.c_str(), mode);
   bool notAFile = false;
   const int fd = OpenRegularFile(path, &notAFile);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (notAFile) TellNotAFile(path);
+    return nullptr;
+  }
   FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
@@ -224,7 +243,10 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
 
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit) {
   if (!relative) return false;
-  return ReadWholeFile(ResolveDataPath(relative), out, limit) == FileRead::Read;
+  const std::string path = ResolveDataPath(relative);
+  const FileRead read = ReadWholeFile(path, out, limit);
+  if (read == FileRead::NotAFile) TellNotAFile(path);
+  return read == FileRead::Read;
 }
 
 std::string HomeFolder() {

@@ -22,7 +22,7 @@ const std::string& DataDirectory();
 std::string ResolveDataPath(const std::string& relative);
 
 // fopen of ResolveDataPath; null when missing. Opened for reading, anything but a regular file (a
-// folder, a FIFO, a device) gives null at once.
+// folder, a FIFO, a device) gives null at once, and its name on stderr.
 FILE* OpenDataFile(const char* relative, const char* mode);
 
 // What reading a whole file came to.
@@ -40,7 +40,8 @@ enum class FileRead {
 FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit,
                        int* errorNumber = nullptr);
 
-// Reads a whole data file; false when it cannot be opened or read, or is larger than limit.
+// Reads a whole data file; false when it cannot be opened or read, or is larger than limit. One
+// that is no regular file is named on stderr, as OpenDataFile does.
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit = SIZE_MAX);
 
 // The home folder: HOME when it is absolute, else the password database's entry; empty when
