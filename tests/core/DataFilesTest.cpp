@@ -6,6 +6,7 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -252,6 +253,27 @@ TEST_F(DataFilesTest, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
     EXPECT_EQ(ReadWholeFile(ResolveDataPath(name), bytes, 1000, &error), FileRead::NotAFile);
     EXPECT_NE(error, 0);
   }
+}
+
+// Named on stderr, each once and only the first few: a help text can name thousands.
+TEST_F(DataFilesTest, WhatIsNoRegularFileIsNamedOnceAndOnlyTheFirstFewAre) {
+  ASSERT_EQ(mkfifo((root + "/clp/pipe.clp").c_str(), 0644), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenDataFile("clp/pipe.clp", "rb"), nullptr);
+  std::vector<unsigned char> bytes;
+  EXPECT_FALSE(ReadDataFile("clp/pipe.clp", bytes));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(root + "/clp/pipe.clp is not a regular file"), std::string::npos) << said;
+  EXPECT_EQ(said.find("pipe.clp"), said.rfind("pipe.clp")) << said;
+
+  ::testing::internal::CaptureStderr();
+  for (int k = 0; k < 100; ++k) {
+    const std::string name = "clp/pipe" + std::to_string(k) + ".clp";
+    ASSERT_EQ(mkfifo((root + "/" + name).c_str(), 0644), 0);
+    EXPECT_EQ(OpenDataFile(name.c_str(), "rb"), nullptr);
+  }
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 21) << said;
 }
 
 TEST_F(DataFilesTest, SaveDirectoryFallsBackToXdgDataHomeMadeForThePlayerAlone) {
