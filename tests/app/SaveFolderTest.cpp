@@ -1,7 +1,6 @@
 // The save folder as the whole program takes it: one copy to a folder whatever stands at the lock
 // file's name, a second copy's exit code, and nothing written into a working folder that is not
 // the data folder.
-#include <dirent.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
-#include <iterator>
 #include <set>
 #include <string>
 
@@ -18,27 +16,16 @@
 #include "app/ProgramFixture.h"
 #include "engine/core/SaveFolderLock.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
+#include "support/FolderEntries.h"
 
 using platform::HeadlessPlatform;
 
 namespace {
 
+using testsupport::Contents;
+using testsupport::Entries;
+
 constexpr int kAlreadyRunningExitCode = 3;
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
-    closedir(dir);
-  }
-  return names;
-}
-
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A run that Esc would end at the intro and again at the game.
 void EscTwice(HeadlessPlatform& host) {

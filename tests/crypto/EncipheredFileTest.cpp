@@ -1,5 +1,4 @@
 // The enciphered file container: sizes, round trips, damaged files refused cleanly, the writer.
-#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -17,10 +16,13 @@
 #include "engine/crypto/Des.h"
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
+#include "support/FolderEntries.h"
 
 using namespace vortaline;
 
 namespace {
+
+using testsupport::Entries;
 
 class EncipheredFileTest : public ::testing::Test {
  protected:
@@ -44,16 +46,6 @@ class EncipheredFileTest : public ::testing::Test {
   }
   std::string root;
 };
-
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
-    closedir(dir);
-  }
-  return names;
-}
 
 std::string Sample(size_t length) {
   std::string text;

@@ -6,18 +6,14 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "save/GameFixture.h"
+#include "support/FolderEntries.h"
 
 namespace {
 
-std::string Bytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+using testsupport::Contents;
 
 class LinkedSave : public fixtures::GameTest {
  protected:
@@ -51,7 +47,7 @@ TEST_F(LinkedSave, IsReadThroughTheLinkAndReplacedByAFileOfItsOwnTheFirstStartSa
     player.SaveOptions();
     ASSERT_EQ(std::rename(SavePath().c_str(), kept.c_str()), 0);
     ASSERT_EQ(symlink(c.link.c_str(), SavePath().c_str()), 0);
-    const std::string before = Bytes(kept);
+    const std::string before = Contents(kept);
     host->backend.messageBoxes.clear();
 
     ::testing::internal::CaptureStderr();
@@ -68,7 +64,7 @@ TEST_F(LinkedSave, IsReadThroughTheLinkAndReplacedByAFileOfItsOwnTheFirstStartSa
     struct stat st;
     ASSERT_EQ(lstat(SavePath().c_str(), &st), 0);
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file of its own";
-    EXPECT_EQ(Bytes(kept), before) << "nothing is written through the link";
+    EXPECT_EQ(Contents(kept), before) << "nothing is written through the link";
     EXPECT_NE(access((synced + "/none").c_str(), F_OK), 0);
 
     ::testing::internal::CaptureStderr();
