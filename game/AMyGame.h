@@ -127,11 +127,11 @@ class AMyGame : public AGameWnd {
   struct GameRecord;
   // Empty when no save folder can be had.
   std::string SaveFilePath() const;
+  // Tells the player where the save file points when it is a link (the next save replaces the
+  // link): in the error box, which stderr also gets, while the window stands, else on stderr.
+  void TellOfALinkedSave(const std::string& path);
   // Tells the player once, on stderr and in the error box, that nothing can be saved.
   void ReportNoSaveFolder();
-  // Tells the player, on stderr and in the error box, where the save file points when it is a
-  // link: the next save replaces the link.
-  void TellOfALinkedSave(const std::string& path);
   // Where a save that fails is reported: stderr always, the error box once a session while the
   // window stands.
   void ReportSaveFailure(const std::string& path, const std::string& reason);

@@ -407,14 +407,15 @@ void AMyGame::TellOfALinkedSave(const std::string& path) {
   // Read through, never written through: where someone else can plant a link (a shared folder)
   // a save through it would write over whatever it names. Replacing it leaves the copy there to
   // go stale, so the player hears where it is before the first save.
-  std::fprintf(stderr,
-               "Vortaline: the save file %s is a link to %s; the game does not save through links: its next save "
-               "replaces the link with a file of its own, and %s is no longer kept up to date\n",
-               path.c_str(), pointed.c_str(), pointed.c_str());
   if (window && !window->Destroyed())
     ReportError("Your save file\n%s\nis a link to\n%s\n\nThe game does not save through links:\nits next save "
                 "replaces the link with a file of its own,\nand the file the link names is no longer kept up to date.",
                 path.c_str(), pointed.c_str());
+  else
+    std::fprintf(stderr,
+                 "Vortaline: the save file %s is a link to %s; the game does not save through links: its next save "
+                 "replaces the link with a file of its own, and %s is no longer kept up to date\n",
+                 path.c_str(), pointed.c_str(), pointed.c_str());
 }
 
 void AMyGame::LoadOptions() {
