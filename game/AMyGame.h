@@ -127,6 +127,9 @@ class AMyGame : public AGameWnd {
   struct GameRecord;
   // Empty when no save folder can be had.
   std::string SaveFilePath() const;
+  // Tells the player where the save file points when it is a link (the next save replaces the
+  // link): in the error box, which stderr also gets, while the window stands, else on stderr.
+  void TellOfALinkedSave(const std::string& path);
   // Tells the player once, on stderr and in the error box, that nothing can be saved.
   void ReportNoSaveFolder();
   // Tells the player, at the start that finds it, that the save file did not read (why is in

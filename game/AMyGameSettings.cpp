@@ -2,6 +2,7 @@
 // save file "Vortal.dat" (options, name, high scores, the game in progress) and the in-memory
 // snapshot of the game a demo interrupts.
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -423,6 +424,26 @@ void AMyGame::ReportSaveFailure(const std::string& path, const std::string& reas
   std::fprintf(stderr, "The game could not be saved to %s: %s\n", path.c_str(), reason.c_str());
 }
 
+void AMyGame::TellOfALinkedSave(const std::string& path) {
+  char link[4096];
+  const ssize_t length = readlink(path.c_str(), link, sizeof link - 1);
+  if (length <= 0) return;
+  std::string pointed(link, static_cast<size_t>(length));
+  if (pointed[0] != '/') pointed = path.substr(0, path.rfind('/') + 1) + pointed;
+  // Read through, never written through: where someone else can plant a link (a shared folder)
+  // a save through it would write over whatever it names. Replacing it leaves the copy there to
+  // go stale, so the player hears where it is before the first save.
+  if (window && !window->Destroyed())
+    ReportError("Your save file\n%s\nis a link to\n%s\n\nThe game does not save through links:\nits next save "
+                "replaces the link with a file of its own,\nand the file the link names is no longer kept up to date.",
+                path.c_str(), pointed.c_str());
+  else
+    std::fprintf(stderr,
+                 "Vortaline: the save file %s is a link to %s; the game does not save through links: its next save "
+                 "replaces the link with a file of its own, and %s is no longer kept up to date\n",
+                 path.c_str(), pointed.c_str(), pointed.c_str());
+}
+
 void AMyGame::LoadOptions() {
   const std::string path = SaveFilePath();
   std::vector<unsigned char> bytes;
@@ -433,6 +454,7 @@ void AMyGame::LoadOptions() {
   } else {
     // A kill between a save's write and its rename leaves the temporary file; it is no save.
     vortaline::RemoveStaleTemporary(path);
+    TellOfALinkedSave(path);
     found = vortaline::ReadWholeFile(path, bytes, vortaline::kMaxContainerSize, &error);
   }
   bool own = true;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <set>
 
 namespace vortaline {
 namespace {
@@ -28,6 +29,10 @@ bool IsDirectory(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
+
+// "." is the data directory both when the working folder holds the data and when the data was
+// found nowhere; only the first makes it the place for the save.
+bool WorkingFolderHoldsData() { return IsFile("clp/intro.clp"); }
 
 // The name in folder that equals name without regard to letter case, or name itself.
 std::string MatchInFolder(const std::string& folder, const std::string& name) {
@@ -108,10 +113,25 @@ int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status
   return fd;
 }
 
+// A data file that is no regular file is passed over as a missing one is, but named on stderr:
+// a FIFO or a folder in its place is someone's mistake, and silence would hide it. Each name
+// once, and only the first few: a help text can name thousands of pictures.
+void TellNotAFile(const std::string& path) {
+  constexpr size_t kMostNamed = 20;
+  static std::set<std::string> named;
+  if (named.size() > kMostNamed || !named.insert(path).second) return;
+  if (named.size() > kMostNamed) {
+    std::fprintf(stderr, "Vortaline: more data files are not regular files; they are passed over unnamed\n");
+    return;
+  }
+  std::fprintf(stderr, "Vortaline: the data file %s is not a regular file (a folder, a FIFO or a device); it is "
+               "passed over\n", path.c_str());
+}
+
 }  // namespace
 
 void InitDataDirectory(const char* argv0) {
-  if (IsFile("clp/intro.clp")) {
+  if (WorkingFolderHoldsData()) {
     dataDirectory = ".";
     return;
   }
@@ -169,7 +189,10 @@ FILE* OpenDataFile(const char* relative, const char* mode) {
   if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(path.c_str(), mode);
   bool notAFile = false;
   const int fd = OpenRegularFile(path, &notAFile);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    if (notAFile) TellNotAFile(path);
+    return nullptr;
+  }
   FILE* f = fdopen(fd, mode);
   if (!f) close(fd);
   return f;
@@ -220,7 +243,10 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
 
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit) {
   if (!relative) return false;
-  return ReadWholeFile(ResolveDataPath(relative), out, limit) == FileRead::Read;
+  const std::string path = ResolveDataPath(relative);
+  const FileRead read = ReadWholeFile(path, out, limit);
+  if (read == FileRead::NotAFile) TellNotAFile(path);
+  return read == FileRead::Read;
 }
 
 std::string HomeFolder() {
@@ -237,7 +263,7 @@ std::string HomeFolder() {
 
 std::string SaveDirectory() {
   if (!saveDirectory.empty()) return saveDirectory;
-  if (dataDirectory == "." && access(".", W_OK) == 0) return ".";
+  if (dataDirectory == "." && WorkingFolderHoldsData() && access(".", W_OK) == 0) return ".";
   // Relative values are ignored, as the base-directory rules ask: they would name a folder
   // below wherever the game happened to be started.
   std::string base;
@@ -257,6 +283,7 @@ void SetSaveDirectory(const std::string& dir) { saveDirectory = dir; }
 namespace {
 
 int writeFailureForTests = 0;
+void (*temporaryNameHookForTests)(const std::string& name) = nullptr;
 
 // Makes a finished rename last a crash: the folder's entry is on disk once this returns.
 void SyncFolderOf(const std::string& path) {
@@ -269,6 +296,8 @@ void SyncFolderOf(const std::string& path) {
 }  // namespace
 
 void SetWriteFailureForTests(int errorNumber) { writeFailureForTests = errorNumber; }
+
+void SetTemporaryNameHookForTests(void (*hook)(const std::string& name)) { temporaryNameHookForTests = hook; }
 
 namespace {
 
@@ -291,6 +320,7 @@ int CreateTemporary(const std::string& path, std::string& temp) {
       state = state * 6364136223846793005ULL + 1442695040888963407ULL;
       temp += letters[(state >> 33) % (sizeof letters - 1)];
     }
+    if (temporaryNameHookForTests) temporaryNameHookForTests(temp);
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0 || errno != EEXIST) return fd;
   }

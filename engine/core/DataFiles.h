@@ -22,7 +22,7 @@ const std::string& DataDirectory();
 std::string ResolveDataPath(const std::string& relative);
 
 // fopen of ResolveDataPath; null when missing. Opened for reading, anything but a regular file (a
-// folder, a FIFO, a device) gives null at once.
+// folder, a FIFO, a device) gives null at once, and its name on stderr.
 FILE* OpenDataFile(const char* relative, const char* mode);
 
 // What reading a whole file came to.
@@ -40,17 +40,18 @@ enum class FileRead {
 FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out, size_t limit,
                        int* errorNumber = nullptr);
 
-// Reads a whole data file; false when it cannot be opened or read, or is larger than limit.
+// Reads a whole data file; false when it cannot be opened or read, or is larger than limit. One
+// that is no regular file is named on stderr, as OpenDataFile does.
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit = SIZE_MAX);
 
 // The home folder: HOME when it is absolute, else the password database's entry; empty when
 // neither has one.
 std::string HomeFolder();
 
-// Directory of the save file: the data directory when it is the working directory and
-// writable, else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline, the home folder from
-// the password database when HOME is unset), created on demand. Relative values of either
-// variable are ignored. Empty when no such folder can be had: nothing is to be saved then.
+// Directory of the save file: the working directory when it holds the data and is writable,
+// else $XDG_DATA_HOME/vortaline (default ~/.local/share/vortaline, the home folder from the
+// password database when HOME is unset), created on demand. Relative values of either variable
+// are ignored. Empty when no such folder can be had: nothing is to be saved then.
 std::string SaveDirectory();
 // Sets the save directory outright (tests).
 void SetSaveDirectory(const std::string& dir);
@@ -73,5 +74,8 @@ std::string SetAsideFile(const std::string& path, int keep, int* errorNumber = n
 // Tests: makes every WriteFileAtomically fail after creating its temporary file, as a full disk
 // does, with the given errno; 0 ends it.
 void SetWriteFailureForTests(int errorNumber);
+// Tests: calls hook with each temporary name WriteFileAtomically picks, before it is created, as
+// if someone took the name just then; null ends it.
+void SetTemporaryNameHookForTests(void (*hook)(const std::string& name));
 
 }  // namespace vortaline

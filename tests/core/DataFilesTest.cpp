@@ -1,36 +1,49 @@
-#include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <pwd.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
-#include <iterator>
+#include <functional>
 #include <set>
+#include <utility>
 
 #include "engine/core/DataFiles.h"
 #include "support/Deadline.h"
+#include "support/FolderEntries.h"
 
 using namespace vortaline;
 
 namespace {
 
-std::set<std::string> Entries(const std::string& folder) {
-  std::set<std::string> names;
-  if (DIR* dir = opendir(folder.c_str())) {
-    while (dirent* entry = readdir(dir))
-      if (std::string(entry->d_name) != "." && std::string(entry->d_name) != "..") names.insert(entry->d_name);
-    closedir(dir);
+using testsupport::Contents;
+using testsupport::Entries;
+
+// While noted, every fsync of this binary leaves the name its descriptor has at that moment: a
+// file synced before its rename shows its temporary name, one synced after it the final one.
+bool noteSyncs = false;
+std::vector<std::string> synced;
+
+}  // namespace
+
+// The program's calls reach this definition, the executable's own, before the C library's.
+extern "C" int fsync(int fd) {
+  if (noteSyncs) {
+    char link[64], name[4096];
+    std::snprintf(link, sizeof link, "/proc/self/fd/%d", fd);
+    const ssize_t n = readlink(link, name, sizeof name - 1);
+    synced.push_back(n > 0 ? std::string(name, static_cast<size_t>(n)) : "?");
   }
-  return names;
+  return static_cast<int>(syscall(SYS_fsync, fd));
 }
 
-std::string Contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+namespace {
 
 class DataFilesTest : public ::testing::Test {
  protected:
@@ -89,28 +102,51 @@ TEST_F(DataFilesTest, AtomicWriteReplacesOnlyOnSuccess) {
   EXPECT_FALSE(WriteFileAtomically(root + "/missing/Vortal.dat", "x", 1));
 }
 
+// What someone plants at the first temporary name the writer picks, the moment it is picked.
+std::function<void(const std::string& name)> takePickedName;
+std::string takenName;
+void TakeThePickedName(const std::string& name) {
+  if (!takePickedName) return;
+  takenName = name;
+  std::exchange(takePickedName, nullptr)(name);
+}
+
 TEST_F(DataFilesTest, AtomicWriteMakesItsOwnTemporaryAndOpensNothingAlreadyThere) {
   const std::string target = root + "/Vortal.dat";
   const std::string victim = root + "/players-file";
   struct Case {
     const char* name;
     void (*plant)(const std::string& at, const std::string& victim);
+    bool whenPicked;  // at the name the writer picks, just as it picks it; else at the old fixed name
   } cases[] = {
       {"a link to a file of the player's",
-       [](const std::string& at, const std::string& v) { ASSERT_EQ(symlink(v.c_str(), at.c_str()), 0); }},
+       [](const std::string& at, const std::string& v) { ASSERT_EQ(symlink(v.c_str(), at.c_str()), 0); }, false},
       {"a dangling link", [](const std::string& at, const std::string& v) {
          ASSERT_EQ(symlink((v + "-none").c_str(), at.c_str()), 0);
-       }},
-      {"a stale file of a crashed run", [](const std::string& at, const std::string&) { std::ofstream(at) << "half"; }},
-      {"a folder", [](const std::string& at, const std::string&) { ASSERT_EQ(mkdir(at.c_str(), 0755), 0); }},
+       }, false},
+      {"a stale file of a crashed run", [](const std::string& at, const std::string&) { std::ofstream(at) << "half"; },
+       false},
+      {"a folder", [](const std::string& at, const std::string&) { ASSERT_EQ(mkdir(at.c_str(), 0755), 0); }, false},
+      {"a file of someone else's, made as the name is picked",
+       [](const std::string& at, const std::string&) { std::ofstream(at) << "half"; }, true},
+      {"a second name of the player's file, made as the name is picked",
+       [](const std::string& at, const std::string& v) { ASSERT_EQ(link(v.c_str(), at.c_str()), 0); }, true},
+      {"a link to the player's file, made as the name is picked",
+       [](const std::string& at, const std::string& v) { ASSERT_EQ(symlink(v.c_str(), at.c_str()), 0); }, true},
   };
   const mode_t mask = umask(022);
+  SetTemporaryNameHookForTests(TakeThePickedName);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     std::ofstream(victim) << "keep me";
     unlink(target.c_str());
-    c.plant(target + ".tmp", victim);
+    takenName = target + ".tmp";
+    if (c.whenPicked)
+      takePickedName = [&](const std::string& at) { c.plant(at, victim); };
+    else
+      c.plant(takenName, victim);
     EXPECT_TRUE(WriteFileAtomically(target, "saved", 5));
+    EXPECT_EQ(takePickedName, nullptr) << "no name was picked";
     EXPECT_EQ(Contents(victim), "keep me");
     EXPECT_EQ(access((victim + "-none").c_str(), F_OK), -1);
     struct stat st;
@@ -118,9 +154,57 @@ TEST_F(DataFilesTest, AtomicWriteMakesItsOwnTemporaryAndOpensNothingAlreadyThere
     EXPECT_TRUE(S_ISREG(st.st_mode)) << "the save is a file of its own, not the planted link";
     EXPECT_EQ(st.st_mode & 07777, 0600u);
     EXPECT_EQ(Contents(target), "saved");
-    std::system(("rm -rf '" + target + ".tmp'").c_str());
+    EXPECT_EQ(lstat(takenName.c_str(), &st), 0) << "what was planted stays where it was";
+    if (S_ISREG(st.st_mode)) {
+      EXPECT_NE(Contents(takenName), "saved") << "what was planted is not written into";
+    }
+    std::system(("rm -rf '" + takenName + "'").c_str());
   }
+  SetTemporaryNameHookForTests(nullptr);
   umask(mask);
+}
+
+// A crash just after the rename must find the new save's bytes under the name, not an empty file.
+TEST_F(DataFilesTest, AtomicWriteSyncsTheTemporaryFileBeforeItsRenameAndTheFolderAfter) {
+  char* real = realpath(root.c_str(), nullptr);
+  ASSERT_NE(real, nullptr);
+  const std::string folder = real;
+  std::free(real);
+  const std::string target = root + "/Vortal.dat";
+  synced.clear();
+  noteSyncs = true;
+  const bool wrote = WriteFileAtomically(target, "saved", 5);
+  noteSyncs = false;
+  ASSERT_TRUE(wrote);
+  ASSERT_EQ(synced.size(), 2u);
+  EXPECT_EQ(synced[0].rfind(folder + "/Vortal.dat.tmp-", 0), 0u) << synced[0];
+  EXPECT_EQ(synced[1], folder);
+}
+
+// Saves set aside in quick succession share the second of their names' stamps and, on a coarse
+// clock, their times: the newest are kept all the same.
+TEST_F(DataFilesTest, OfFilesSetAsideWithinOneSecondTheNewestAreKept) {
+  const std::string path = root + "/Vortal.dat";
+  for (const bool sameTime : {true, false}) {
+    SCOPED_TRACE(sameTime ? "the same modification time" : "their own modification times");
+    std::system(("rm -f '" + path + "'.damaged-*").c_str());
+    std::vector<std::string> moved;
+    for (int k = 0; k < 5; ++k) {
+      std::ofstream(path) << "damaged " << k;
+      const struct timespec when[2] = {{1600000000, 0}, {1600000000, 0}};
+      if (sameTime) {
+        ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), when, 0), 0);
+      }
+      int error = 0;
+      moved.push_back(SetAsideFile(path, 3, &error));
+      ASSERT_FALSE(moved.back().empty()) << std::strerror(error);
+    }
+    std::set<std::string> left;
+    for (const std::string& name : Entries(root))
+      if (name.rfind("Vortal.dat.damaged-", 0) == 0) left.insert(root + "/" + name);
+    EXPECT_EQ(left, (std::set<std::string>{moved[2], moved[3], moved[4]}));
+    for (int k = 2; k < 5; ++k) EXPECT_EQ(Contents(moved[k]), "damaged " + std::to_string(k));
+  }
 }
 
 TEST_F(DataFilesTest, ReadsAFileExactlyAtItsLimitAndRefusesOneByteMore) {
@@ -158,13 +242,40 @@ TEST_F(DataFilesTest, RefusesWhatIsNoRegularFileWithoutWaitingOnIt) {
   }
 }
 
-TEST_F(DataFilesTest, SaveDirectoryFallsBackToXdgDataHome) {
+// Named on stderr, each once and only the first few: a help text can name thousands.
+TEST_F(DataFilesTest, WhatIsNoRegularFileIsNamedOnceAndOnlyTheFirstFewAre) {
+  ASSERT_EQ(mkfifo((root + "/clp/pipe.clp").c_str(), 0644), 0);
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(OpenDataFile("clp/pipe.clp", "rb"), nullptr);
+  std::vector<unsigned char> bytes;
+  EXPECT_FALSE(ReadDataFile("clp/pipe.clp", bytes));
+  std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find(root + "/clp/pipe.clp is not a regular file"), std::string::npos) << said;
+  EXPECT_EQ(said.find("pipe.clp"), said.rfind("pipe.clp")) << said;
+
+  ::testing::internal::CaptureStderr();
+  for (int k = 0; k < 100; ++k) {
+    const std::string name = "clp/pipe" + std::to_string(k) + ".clp";
+    ASSERT_EQ(mkfifo((root + "/" + name).c_str(), 0644), 0);
+    EXPECT_EQ(OpenDataFile(name.c_str(), "rb"), nullptr);
+  }
+  said = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 21) << said;
+}
+
+TEST_F(DataFilesTest, SaveDirectoryFallsBackToXdgDataHomeMadeForThePlayerAlone) {
   std::string xdg = root + "/xdg";
   setenv("XDG_DATA_HOME", xdg.c_str(), 1);
   SetSaveDirectory("");
+  const mode_t mask = umask(022);
   EXPECT_EQ(SaveDirectory(), xdg + "/vortaline");
-  struct stat st;
-  EXPECT_EQ(stat((xdg + "/vortaline").c_str(), &st), 0) << "created when missing";
+  umask(mask);
+  // The save holds the player's name and scores: no other user lists or reads the folders made.
+  for (const std::string& made : {xdg, xdg + "/vortaline"}) {
+    struct stat st;
+    ASSERT_EQ(stat(made.c_str(), &st), 0) << made << " created when missing";
+    EXPECT_EQ(st.st_mode & 07777, 0700u) << made;
+  }
   unsetenv("XDG_DATA_HOME");
 }
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,10 +16,13 @@
 #include "engine/crypto/Des.h"
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
+#include "support/FolderEntries.h"
 
 using namespace vortaline;
 
 namespace {
+
+using testsupport::Entries;
 
 class EncipheredFileTest : public ::testing::Test {
  protected:
@@ -103,14 +107,17 @@ TEST_F(EncipheredFileTest, AcceptsAHandMadeEmptyContainer) {
 TEST_F(EncipheredFileTest, ReadsTheLengthsBetweenWholeBlocks) {
   const std::string text = "Game = {\n\tSize=13\n}\n";
   const std::vector<unsigned char> good = EncipherContainer(text, kDataFileKey, kDataFileKeyLength);
-  const std::vector<unsigned char> cipher(good.begin(), good.end() - 4);
-  const std::vector<unsigned char> crc(good.end() - 4, good.end());
-  auto withJunk = [&](size_t junk) {
-    std::vector<unsigned char> b = cipher;
+  // The container of a text with junk bytes between its last whole block and its checksum.
+  auto withJunk = [](const std::vector<unsigned char>& container, size_t junk) {
+    std::vector<unsigned char> b(container.begin(), container.end() - 4);
     for (size_t i = 0; i < junk; ++i) b.push_back(static_cast<unsigned char>(0xA5 + i));
-    b.insert(b.end(), crc.begin(), crc.end());
+    b.insert(b.end(), container.end() - 4, container.end());
     return b;
   };
+  // The largest text the writer takes makes a file 4 bytes short of the cap.
+  const std::string largest = Sample(kMaxContainerSize - 12);
+  const std::vector<unsigned char> largestFile = EncipherContainer(largest, kDataFileKey, kDataFileKeyLength);
+  ASSERT_EQ(largestFile.size(), kMaxContainerSize - 4);
   struct Case {
     const char* what;
     std::vector<unsigned char> bytes;
@@ -121,14 +128,16 @@ TEST_F(EncipheredFileTest, ReadsTheLengthsBetweenWholeBlocks) {
       {"seven bytes", {1, 2, 3, 0, 0, 0, 0}, ""},
       {"eleven bytes", {9, 9, 9, 9, 9, 9, 9, 0, 0, 0, 0}, ""},
       // The bytes past the last whole block and before the checksum are ignored.
-      {"one byte past the blocks", withJunk(1), text},
-      {"seven bytes past the blocks", withJunk(7), text},
+      {"one byte past the blocks", withJunk(good, 1), text},
+      {"seven bytes past the blocks", withJunk(good, 7), text},
+      {"exactly the cap: whole blocks and four bytes past them", withJunk(largestFile, 4), largest},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     WriteBytes("main.dat", c.bytes);
     std::string out = "untouched";
-    EXPECT_TRUE(ReadEncipheredFile("main.dat", &out, kDataFileKey, kDataFileKeyLength)) << c.what;
-    EXPECT_EQ(out, c.expected) << c.what;
+    EXPECT_TRUE(ReadEncipheredFile("main.dat", &out, kDataFileKey, kDataFileKeyLength));
+    EXPECT_TRUE(out == c.expected) << out.size() << " bytes read, " << c.expected.size() << " expected";
   }
   // With no whole block the checksum must be that of nothing.
   std::string out = "untouched";
@@ -251,7 +260,7 @@ TEST_F(EncipheredFileTest, WriterReplacesWholeFilesOrNothing) {
   std::string out;
   ASSERT_TRUE(ReadEncipheredFile(Path("Vortal.dat").c_str(), &out, kDataFileKey, kDataFileKeyLength));
   EXPECT_EQ(out, "second");
-  EXPECT_NE(access(Path("Vortal.dat.tmp").c_str(), F_OK), 0) << "no temporary file is left behind";
+  EXPECT_EQ(Entries(root), std::set<std::string>{"Vortal.dat"}) << "no temporary file is left behind";
 
   EXPECT_FALSE(WriteEncipheredFile(Path("missing/dir/Vortal.dat").c_str(), &first, kDataFileKey, 9));
   EXPECT_FALSE(WriteEncipheredFile(nullptr, &first, kDataFileKey, 9));
