@@ -38,9 +38,11 @@ cleanup() {
 }
 trap cleanup EXIT
 mkdir -p "$work/home"
+# -noreset: a server that resets as its last client goes drops a program still connecting, as the
+# start-up poller's clients come and go.
 for attempt in 1 2 3; do
   disp=":$((300 + RANDOM % 500))"
-  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xpid=$!
   for _ in $(seq 50); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break 2; sleep 0.1; done
   kill "$xpid" 2>/dev/null; xpid=""

@@ -30,14 +30,16 @@ start() {
   pids="$pids $started"
 }
 
-# up PID: true once the game's window stands (a sanitized build on a busy machine takes seconds).
+# up PID: true once the game's window stands (a sanitized build on a busy machine takes seconds);
+# false when the game ends first or 60 s go by, with which in $why.
 up() {
-  for _ in $(seq 600); do
-    [ -n "$(DISPLAY=$disp xdotool search --onlyvisible --pid $1 2>/dev/null | head -n 1)" ] && { sleep 1; return 0; }
-    kill -0 $1 2>/dev/null || return 1
+  local start=$SECONDS
+  until [ -n "$(DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $1 2>/dev/null | head -n 1)" ]; do
+    kill -0 $1 2>/dev/null || { why="the game ended before its window stood"; return 1; }
+    [ $((SECONDS - start)) -lt 60 ] || { why="no visible window of the game within 60 s"; return 1; }
     sleep 0.1
   done
-  return 1
+  sleep 1
 }
 
 # ended PID SECONDS: waits for the game to end; its exit code in $code, or false when it still runs.
@@ -49,12 +51,14 @@ ended() {
   kill -0 $1 2>/dev/null && return 1
   wait $1
   code=$?
+  # Reaped: its number may soon be another process's, which the clean-up must not kill.
+  pids=$(echo " $pids " | sed "s/ $1 / /")
   return 0
 }
 
 # in_progress: the save reads and holds a board.
 in_progress() {
-  "$datatool" decode main "$dir/data/Vortal.dat" "$dir/save.txt" >/dev/null 2>&1 &&
+  timeout 10 "$datatool" decode main "$dir/data/Vortal.dat" "$dir/save.txt" >/dev/null 2>&1 &&
     grep -Eq '^[[:space:]]*Field *= *"[^"]*[1-6]' "$dir/save.txt"
 }
 
@@ -68,7 +72,12 @@ for signals in TERM INT HUP QUIT "TERM HUP"; do
   rm -f "$dir/data/Vortal.dat"
   start game
   gpid=$started
-  up $gpid || { fail "SIG$signals: the game's window never stood" "$dir/game.log"; continue; }
+  if ! up $gpid; then
+    fail "SIG$signals: $why" "$dir/game.log"
+    # One still running would meet every later copy as a second one: nothing more can be told.
+    kill -0 $gpid 2>/dev/null && exit 1
+    continue
+  fi
   for s in $signals; do kill -$s $gpid; done
   if ! ended $gpid 20; then
     fail "SIG$signals: the game still runs 20 s after it" "$dir/game.log"
@@ -111,6 +120,6 @@ if up $first; then
     echo "a second copy said the game is already running and ended at a TERM during its box; the first one saved"
   fi
 else
-  fail "the first copy's window never stood" "$dir/first.log"
+  fail "the first copy: $why" "$dir/first.log"
 fi
 exit $failed

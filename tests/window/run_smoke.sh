@@ -24,25 +24,32 @@ wait_for() {  # a line of the program's output, within 20 s
   done
   echo "the SDL backend never reached '$1':"; cat "$dir/out.log"; exit 1
 }
+shoot() {  # a screenshot of the whole display into a PPM file, within 10 s
+  DISPLAY=$disp timeout 10 import -window root -depth 8 "ppm:$1" ||
+    { echo "no screenshot of $disp within 10 s"; exit 1; }
+}
 wait_for "step 1"
 sleep 0.3
-DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot1.ppm"
+shoot "$dir/shot1.ppm"
 touch "$dir/go1"
 wait_for "step 2"
 pointer=""
 if command -v xdotool >/dev/null; then
   # Display (320, 290) lies on picture point (100, 65) of the 200 x 100 picture scaled by 3.2.
-  DISPLAY=$disp xdotool mousemove 320 290 && pointer="100,65"
+  DISPLAY=$disp timeout 5 xdotool mousemove 320 290 || { echo "xdotool moved no pointer on $disp within 5 s"; exit 1; }
+  pointer="100,65"
 fi
 sleep 0.5
-DISPLAY=$disp import -window root -depth 8 "ppm:$dir/shot2.ppm"
+shoot "$dir/shot2.ppm"
 touch "$dir/go2"
+for _ in $(seq 100); do kill -0 $apid 2>/dev/null || break; sleep 0.1; done
+kill -0 $apid 2>/dev/null && { echo "the SDL backend still runs 10 s after its last step:"; cat "$dir/out.log"; exit 1; }
 wait $apid
 code=$?
 apid=""
 [ $code -eq 0 ] || { echo "the SDL backend exited with $code:"; cat "$dir/out.log"; exit 1; }
-"$smoke" --check "$dir/shot1.ppm" 1 || exit 1
-"$smoke" --check "$dir/shot2.ppm" 2 || exit 1
+timeout 10 "$smoke" --check "$dir/shot1.ppm" 1 || exit 1
+timeout 10 "$smoke" --check "$dir/shot2.ppm" 2 || exit 1
 if [ -n "$pointer" ]; then
   grep -q "^pointer $pointer\$" "$dir/out.log" || { echo "full-screen pointer not mapped back:"; cat "$dir/out.log"; exit 1; }
   echo "the full-screen pointer maps back to $pointer"

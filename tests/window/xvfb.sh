@@ -3,10 +3,13 @@
 # it accepts clients, at most 20 s. The server picks a free display number itself and names it
 # once it listens: on a busy machine it can take seconds, and a client started sooner finds no
 # display. Leaves the display in $disp and the server in $xpid; says why and returns 1 on failure.
+# Without -noreset the server resets each time its last client goes and drops every connection
+# still in its setup: a game started as the one before it ends, or while xdotool polls for its
+# window, then cannot connect to a display that is there.
 start_xvfb() {
   local start=$SECONDS
   : >"$2.display"
-  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp 3>"$2.display" >"$2" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "$1" -nolisten tcp -noreset 3>"$2.display" >"$2" 2>&1 &
   xpid=$!
   while [ ! -s "$2.display" ]; do
     if ! kill -0 $xpid 2>/dev/null; then
