@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlPointer.h"
+#include "engine/platform/sdl/SdlWindowBackground.h"
 
 extern char** environ;
 
@@ -441,6 +442,9 @@ void SdlPlatform::Flush() {
         if (at.w > 0 && at.h > 0) sent.push_back(SDL_Rect{at.x, at.y, at.w, at.h});
       }
     }
+    // The bands go with a whole present: the display keeps whatever stood there before (the old
+    // window's picture, a window manager's frame) until they are sent.
+    if (wholePending) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     if (locked) SDL_UnlockSurface(target);
     if (target && target != surface) {
       // A window of another pixel format: the scaled areas converted one to one.
@@ -466,6 +470,9 @@ bool SdlPlatform::EnterFullScreen() {
   SDL_Rect display{0, 0, 0, 0};
   int index = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) return false;
+  // What the window grows by is painted black by the X server at once, not left showing the
+  // old picture or a window manager's frame until the first scaled present.
+  SetBackgroundColour(window, 0);
   SDL_SetWindowPosition(window, display.x, display.y);
   SDL_SetWindowSize(window, display.w, display.h);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
