@@ -2,11 +2,16 @@
 # with or without a window manager (after xvfb.sh).
 # Every call to an outside tool is bounded; each function says why and returns 1 on failure.
 
-# start_wm NAME LOG: starts window manager NAME ("none" starts nothing) on $disp and waits, at
-# most 10 s, until it has taken the screen. Leaves it in $wmpid.
+# start_wm NAME LOG: starts window manager NAME on $disp and waits, at most 10 s, until it has
+# taken the screen. Leaves it in $wmpid. For "none" a client that only stays connected stands
+# there: a server whose last client leaves resets, and refuses the next game meanwhile.
 start_wm() {
   wmpid=""
-  [ "$1" = none ] && return 0
+  if [ "$1" = none ]; then
+    DISPLAY=$disp xprop -root -spy >/dev/null 2>"$2" &
+    wmpid=$!
+    return 0
+  fi
   DISPLAY=$disp "$1" >"$2" 2>&1 &
   wmpid=$!
   local start=$SECONDS

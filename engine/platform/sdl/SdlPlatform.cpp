@@ -174,13 +174,37 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::PlaceWindow() {
+  const bool resizedShown = placementPending;
   placementPending = false;
   if (!isFullScreen) {
+    if (resizedShown && ReplaceWindow()) return;
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
   }
   SDL_ShowWindow(window);
   TouchAll();
+}
+
+bool SdlPlatform::ReplaceWindow() {
+  // A window manager applies a new size and a new place as separate requests and may show the
+  // window between them (the old picture at the new place, or in a corner of the new size), and
+  // a hidden window would leave the desktop bare meanwhile. A window made at its new size and
+  // place, whose background the X server paints with the picture drawn for it as it maps it,
+  // is first seen whole, over the old one it covers.
+  const std::string title = SDL_GetWindowTitle(window);
+  SDL_Window* next = SDL_CreateWindow(title.c_str(), placedX, placedY, fbWidth, fbHeight,
+                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!next) return false;
+  if (!SetBackgroundPicture(next, frame)) {
+    SDL_DestroyWindow(next);
+    return false;
+  }
+  SetWindowIcons(next, icons, 2);
+  SDL_ShowWindow(next);
+  SDL_DestroyWindow(window);
+  window = next;
+  TouchAll();
+  return true;
 }
 
 void SdlPlatform::Minimise() {
@@ -221,6 +245,8 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       Queue(e);
       break;
     case SDL_WINDOWEVENT:
+      // A replaced window's last events speak of a window that is gone.
+      if (!window || sdl.window.windowID != SDL_GetWindowID(window)) break;
       switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
           e.type = Event::Paint;

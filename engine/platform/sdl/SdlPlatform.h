@@ -64,6 +64,9 @@ class SdlPlatform : public Platform {
   bool EnsureFramebuffer();
   // Gives the window the place and size SetWindowRect recorded, and shows it.
   void PlaceWindow();
+  // Puts a new window, shown with the client picture, in place of the shown one at the recorded
+  // place and size; false, changing nothing, where it cannot.
+  bool ReplaceWindow();
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
