@@ -2,6 +2,20 @@
 # with or without a window manager (after xvfb.sh).
 # Every call to an outside tool is bounded; each function says why and returns 1 on failure.
 
+# prepare_watch WHAT DATA: exits 77 naming a missing tool (WHAT was then not tried), refuses DATA
+# without the generated data, and makes $dir, removed at exit with the game, the window manager
+# and the server; keeps the sanitizer's leak check out of a game the test kills.
+prepare_watch() {
+  require_tools "$1" Xvfb xdotool xprop openbox
+  [ -f "$2/clp/intro.clp" ] || { echo "no generated data in $2"; exit 1; }
+  dir=$(mktemp -d)
+  gpid=""
+  wmpid=""
+  xpid=""
+  trap 'stop_display; rm -rf "$dir"' EXIT
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+}
+
 # start_wm NAME LOG: starts window manager NAME on $disp and waits, at most 10 s, until it has
 # taken the screen. Leaves it in $wmpid. For "none" a client that only stays connected stands
 # there: a server whose last client leaves resets, and refuses the next game meanwhile.

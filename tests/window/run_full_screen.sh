@@ -10,14 +10,7 @@ watch=$3
 here=$(dirname "$0")
 . "$here/xvfb.sh"
 . "$here/game_on_screen.sh"
-require_tools "the full screen on a real X display" Xvfb xdotool xprop openbox
-[ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
-dir=$(mktemp -d)
-gpid=""
-wmpid=""
-xpid=""
-trap 'stop_display; rm -rf "$dir"' EXIT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+prepare_watch "the full screen on a real X display" "$data"
 x() { DISPLAY=$disp timeout 5 xdotool "$@"; }
 w() { DISPLAY=$disp timeout 10 "$watch" "$@"; }
 # The screen pixel that shows client pixel $1 along an axis where the picture stands at $2, $3

@@ -12,14 +12,7 @@ runs=${4:-5}
 here=$(dirname "$0")
 . "$here/xvfb.sh"
 . "$here/game_on_screen.sh"
-require_tools "the hand-over on a real X display" Xvfb xdotool xprop openbox
-[ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
-dir=$(mktemp -d)
-gpid=""
-wmpid=""
-xpid=""
-trap 'stop_display; rm -rf "$dir"' EXIT
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+prepare_watch "the hand-over on a real X display" "$data"
 W=1024
 H=768
 intro=400x400+$(((W - 400) / 2))+$(((H - 400) / 2))
