@@ -65,6 +65,28 @@ wait_geometry() {
   return 1
 }
 
+# watch_while SECONDS FROM TO XDOTOOL-ARGS...: watches the screen for SECONDS (see ScreenWatch.cpp;
+# $watch names the program) while xdotool does what it is told once the watch has its first
+# picture. Prints the watch's last line, or all it said and returns 1 when it saw a wrong picture.
+watch_while() {
+  local seconds=$1 from=$2 to=$3 start=$SECONDS wpid code
+  shift 3
+  DISPLAY=$disp timeout $((${seconds%.*} + 10)) "$watch" watch "$seconds" "$from" "$to" --wrong "$dir/wrong" \
+    >"$dir/watch.log" 2>&1 &
+  wpid=$!
+  until grep -q watching "$dir/watch.log"; do
+    kill -0 $wpid 2>/dev/null || break
+    [ $((SECONDS - start)) -lt 10 ] || break
+    sleep 0.01
+  done
+  DISPLAY=$disp timeout 5 xdotool "$@"
+  wait $wpid
+  code=$?
+  [ $code -eq 0 ] && { tail -n 1 "$dir/watch.log"; return 0; }
+  cat "$dir/watch.log"
+  return 1
+}
+
 # stop_display: ends the game at once, then the window manager and the server.
 stop_display() {
   local p

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program's scaled full screen on displays that are not 4:3, with and without a window
-# manager: every pixel beside the picture is black once full screen stands, after presents of
-# parts of the picture and after an expose, and leaving full screen gives the window back whole.
+# manager: every picture the screen shows as full screen comes and goes is the window at its place
+# or the scaled picture with every pixel beside it black, as it stays after presents of parts of
+# the picture and after an expose, and leaving full screen gives the window back whole.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
@@ -46,7 +47,10 @@ for screen in 1920x1080 1280x1024 1680x1050; do
     x mousemove 0 0
     sleep 0.5
     w grab "$dir/window.ppm" || { fail "no picture of the window"; continue; }
-    x mousemove $((wx + 758)) $((wy + 24)) click 1
+    # Every picture from the click on: the window at its place or the scaled picture.
+    x mousemove $((wx + 758)) $((wy + 24))
+    result=$(watch_while 1.2 "$placed" "$scaled" click 1) || { fail "entering full screen: $result"; continue; }
+    echo "$case: entering full screen: $result"
     x mousemove 0 0
     wait_geometry "$W" "$H" || { fail "no full screen"; continue; }
     sleep 0.5
@@ -67,7 +71,9 @@ for screen in 1920x1080 1280x1024 1680x1050; do
     sleep 0.5
     step="after an expose"
     look "$scaled" "$dir/window.ppm" "$placed"
-    x mousemove "$(at 758 $sx $sw 800)" "$(at 24 $sy $sh 600)" click 1
+    x mousemove "$(at 758 $sx $sw 800)" "$(at 24 $sy $sh 600)"
+    result=$(watch_while 1.2 "$scaled" "$placed" click 1) || { fail "leaving full screen: $result"; continue; }
+    echo "$case: leaving full screen: $result"
     x mousemove 0 0
     wait_geometry 800 600 || { fail "full screen not left"; continue; }
     sleep 0.5

@@ -26,22 +26,11 @@ for wm in none openbox; do
     start_game "$game" "$dir/home" "$dir/game.log" || exit 1
     # The intro stands drawn before the watch takes it as the picture to come from.
     sleep 0.5
-    DISPLAY=$disp timeout 10 "$watch" watch 1 "$intro" "$placed" --wrong "$dir/wrong" >"$dir/watch.log" 2>&1 &
-    wpid=$!
-    start=$SECONDS
-    until grep -q watching "$dir/watch.log"; do
-      kill -0 $wpid 2>/dev/null || break
-      [ $((SECONDS - start)) -lt 10 ] || break
-      sleep 0.01
-    done
-    DISPLAY=$disp timeout 5 xdotool key Escape
-    wait $wpid
-    code=$?
-    if [ $code -eq 0 ]; then
-      echo "$case: $(tail -n 1 "$dir/watch.log")"
+    if result=$(watch_while 1 "$intro" "$placed" key Escape); then
+      echo "$case: $result"
     else
       echo "$case:"
-      cat "$dir/watch.log"
+      echo "$result"
       bad=1
     fi
     kill -9 $gpid 2>/dev/null

@@ -177,7 +177,7 @@ void SdlPlatform::PlaceWindow() {
   const bool resizedShown = placementPending;
   placementPending = false;
   if (!isFullScreen) {
-    if (resizedShown && ReplaceWindow()) return;
+    if (resizedShown && ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame)) return;
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
   }
@@ -185,17 +185,17 @@ void SdlPlatform::PlaceWindow() {
   TouchAll();
 }
 
-bool SdlPlatform::ReplaceWindow() {
+bool SdlPlatform::ReplaceWindow(const SDL_Rect& at, SDL_Surface* picture) {
   // A window manager applies a new size and a new place as separate requests and may show the
   // window between them (the old picture at the new place, or in a corner of the new size), and
   // a hidden window would leave the desktop bare meanwhile. A window made at its new size and
   // place, whose background the X server paints with the picture drawn for it as it maps it,
   // is first seen whole, over the old one it covers.
   const std::string title = SDL_GetWindowTitle(window);
-  SDL_Window* next = SDL_CreateWindow(title.c_str(), placedX, placedY, fbWidth, fbHeight,
-                                      SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  SDL_Window* next =
+      SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
   if (!next) return false;
-  if (!SetBackgroundPicture(next, frame)) {
+  if (!SetBackgroundPicture(next, picture)) {
     SDL_DestroyWindow(next);
     return false;
   }
@@ -205,6 +205,20 @@ bool SdlPlatform::ReplaceWindow() {
   window = next;
   TouchAll();
   return true;
+}
+
+bool SdlPlatform::ReplaceWithFullScreen(const SDL_Rect& display) {
+  if (!EnsureFramebuffer()) return false;
+  // The picture scaled over the display as a whole present leaves it, black beside it.
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, display.w, display.h, 32, frame->format->format);
+  if (!scaled) return false;
+  SDL_FillRect(scaled, nullptr, 0);
+  ScaleArea(FullScreenScale::Fit(fbWidth, fbHeight, display.w, display.h), static_cast<const uint8_t*>(frame->pixels),
+            frame->pitch, 0, 0, fbWidth, fbHeight, static_cast<uint8_t*>(scaled->pixels), scaled->pitch, display.w,
+            display.h);
+  const bool replaced = ReplaceWindow(display, scaled);
+  SDL_FreeSurface(scaled);
+  return replaced;
 }
 
 void SdlPlatform::Minimise() {
@@ -491,12 +505,23 @@ bool SdlPlatform::EnterFullScreen() {
   if (!window || DisplayLost()) return false;
   if (isFullScreen) return true;
   if (placementPending) PlaceWindow();
-  // The window first covers the display by its own geometry, which needs no window manager;
-  // the full-screen state then asks one, where there is one, to put it above its panels.
   SDL_Rect display{0, 0, 0, 0};
   int index = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) return false;
-  // What the window grows by is painted black by the X server at once, not left showing the
+  // A window made full screen is first seen with its scaled picture, never the old one moved
+  // to the display's corner nor a blank display.
+  if (ReplaceWithFullScreen(display)) {
+    // Where there is a window manager, it puts the window above its panels.
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    isFullScreen = true;
+    Pump();
+    TouchAll();
+    Flush();
+    return true;
+  }
+  // Else the window first covers the display by its own geometry, which needs no window
+  // manager; the full-screen state then asks one, where there is one, to put it above its
+  // panels. What it grows by is painted black by the X server at once, not left showing the
   // old picture or a window manager's frame until the first scaled present.
   SetBackgroundColour(window, 0);
   SDL_SetWindowPosition(window, display.x, display.y);
@@ -516,11 +541,28 @@ bool SdlPlatform::EnterFullScreen() {
 
 void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen || DisplayLost()) return;
-  SDL_SetWindowFullscreen(window, 0);
   isFullScreen = false;
+  if (ReplaceFromFullScreen()) return;
+  SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, fbWidth, fbHeight);
   SDL_SetWindowPosition(window, placedX, placedY);
   TouchAll();
+}
+
+bool SdlPlatform::ReplaceFromFullScreen() {
+  // A window manager shrinks a window and moves it in separate steps, the picture standing in
+  // the display's corner or spread from the window's place between them. The full-screen
+  // window shows the picture unscaled at the window's place first, black around it, and a
+  // window made there with that picture takes over: only the desktop around it comes back.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || !EnsureFramebuffer()) return false;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_Rect at{placedX - x, placedY - y, fbWidth, fbHeight};
+  SDL_BlitSurface(frame, nullptr, surface, &at);
+  SDL_UpdateWindowSurface(window);
+  return ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame);
 }
 
 bool SdlPlatform::ClipboardText(std::string& out) {
