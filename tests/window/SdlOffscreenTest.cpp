@@ -147,6 +147,25 @@ int Differing(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
   return n;
 }
 
+// Where the 800 x 600 picture stands on common displays: as large as it fits, its length rounded
+// to the nearest pixel, centred.
+TEST(FullScreenScaleTest, ThePictureFitsTheDisplayRoundedAndCentred) {
+  const struct {
+    int width, height;
+    platform::WindowArea picture;
+  } cases[] = {
+      {1024, 768, {0, 0, 1024, 768}},    {1280, 1024, {0, 32, 1280, 960}}, {1920, 1080, {240, 0, 1440, 1080}},
+      {1680, 1050, {140, 0, 1400, 1050}}, {1280, 800, {106, 0, 1067, 800}},  // 1066.67, not 1066
+  };
+  for (const auto& c : cases) {
+    const platform::FullScreenScale scale = platform::FullScreenScale::Fit(800, 600, c.width, c.height);
+    EXPECT_EQ(scale.x.start, c.picture.x) << c.width << " x " << c.height;
+    EXPECT_EQ(scale.y.start, c.picture.y) << c.width << " x " << c.height;
+    EXPECT_EQ(scale.x.length, c.picture.w) << c.width << " x " << c.height;
+    EXPECT_EQ(scale.y.length, c.picture.h) << c.width << " x " << c.height;
+  }
+}
+
 // Where balls moved: a partial present of those areas shows exactly what a whole present shows,
 // and sending an unchanged area again changes nothing, at the common display sizes.
 TEST_F(SdlOffscreenTest, ScaledFullScreenShowsThePixelsOfAWholePresentAroundEveryChangedArea) {

@@ -19,6 +19,7 @@
 #include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlPointer.h"
+#include "engine/platform/sdl/SdlWindowBackground.h"
 
 extern char** environ;
 
@@ -173,13 +174,51 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::PlaceWindow() {
+  const bool resizedShown = placementPending;
   placementPending = false;
   if (!isFullScreen) {
+    if (resizedShown && ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame)) return;
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
   }
   SDL_ShowWindow(window);
   TouchAll();
+}
+
+bool SdlPlatform::ReplaceWindow(const SDL_Rect& at, SDL_Surface* picture) {
+  // A window manager applies a new size and a new place as separate requests and may show the
+  // window between them (the old picture at the new place, or in a corner of the new size), and
+  // a hidden window would leave the desktop bare meanwhile. A window made at its new size and
+  // place, whose background the X server paints with the picture drawn for it as it maps it,
+  // is first seen whole, over the old one it covers.
+  const std::string title = SDL_GetWindowTitle(window);
+  SDL_Window* next =
+      SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+  if (!next) return false;
+  if (!SetBackgroundPicture(next, picture)) {
+    SDL_DestroyWindow(next);
+    return false;
+  }
+  SetWindowIcons(next, icons, 2);
+  SDL_ShowWindow(next);
+  SDL_DestroyWindow(window);
+  window = next;
+  TouchAll();
+  return true;
+}
+
+bool SdlPlatform::ReplaceWithFullScreen(const SDL_Rect& display) {
+  if (!EnsureFramebuffer()) return false;
+  // The picture scaled over the display as a whole present leaves it, black beside it.
+  SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, display.w, display.h, 32, frame->format->format);
+  if (!scaled) return false;
+  SDL_FillRect(scaled, nullptr, 0);
+  ScaleArea(FullScreenScale::Fit(fbWidth, fbHeight, display.w, display.h), static_cast<const uint8_t*>(frame->pixels),
+            frame->pitch, 0, 0, fbWidth, fbHeight, static_cast<uint8_t*>(scaled->pixels), scaled->pitch, display.w,
+            display.h);
+  const bool replaced = ReplaceWindow(display, scaled);
+  SDL_FreeSurface(scaled);
+  return replaced;
 }
 
 void SdlPlatform::Minimise() {
@@ -220,6 +259,8 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       Queue(e);
       break;
     case SDL_WINDOWEVENT:
+      // A replaced window's last events speak of a window that is gone.
+      if (!window || sdl.window.windowID != SDL_GetWindowID(window)) break;
       switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
           e.type = Event::Paint;
@@ -441,6 +482,9 @@ void SdlPlatform::Flush() {
         if (at.w > 0 && at.h > 0) sent.push_back(SDL_Rect{at.x, at.y, at.w, at.h});
       }
     }
+    // The bands go with a whole present: the display keeps whatever stood there before (the old
+    // window's picture, a window manager's frame) until they are sent.
+    if (wholePending) sent.assign(1, SDL_Rect{0, 0, surface->w, surface->h});
     if (locked) SDL_UnlockSurface(target);
     if (target && target != surface) {
       // A window of another pixel format: the scaled areas converted one to one.
@@ -461,11 +505,25 @@ bool SdlPlatform::EnterFullScreen() {
   if (!window || DisplayLost()) return false;
   if (isFullScreen) return true;
   if (placementPending) PlaceWindow();
-  // The window first covers the display by its own geometry, which needs no window manager;
-  // the full-screen state then asks one, where there is one, to put it above its panels.
   SDL_Rect display{0, 0, 0, 0};
   int index = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) return false;
+  // A window made full screen is first seen with its scaled picture, never the old one moved
+  // to the display's corner nor a blank display.
+  if (ReplaceWithFullScreen(display)) {
+    // Where there is a window manager, it puts the window above its panels.
+    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    isFullScreen = true;
+    Pump();
+    TouchAll();
+    Flush();
+    return true;
+  }
+  // Else the window first covers the display by its own geometry, which needs no window
+  // manager; the full-screen state then asks one, where there is one, to put it above its
+  // panels. What it grows by is painted black by the X server at once, not left showing the
+  // old picture or a window manager's frame until the first scaled present.
+  SetBackgroundColour(window, 0);
   SDL_SetWindowPosition(window, display.x, display.y);
   SDL_SetWindowSize(window, display.w, display.h);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
@@ -483,11 +541,28 @@ bool SdlPlatform::EnterFullScreen() {
 
 void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen || DisplayLost()) return;
-  SDL_SetWindowFullscreen(window, 0);
   isFullScreen = false;
+  if (ReplaceFromFullScreen()) return;
+  SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, fbWidth, fbHeight);
   SDL_SetWindowPosition(window, placedX, placedY);
   TouchAll();
+}
+
+bool SdlPlatform::ReplaceFromFullScreen() {
+  // A window manager shrinks a window and moves it in separate steps, the picture standing in
+  // the display's corner or spread from the window's place between them. The full-screen
+  // window shows the picture unscaled at the window's place first, black around it, and a
+  // window made there with that picture takes over: only the desktop around it comes back.
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  if (!surface || !EnsureFramebuffer()) return false;
+  int x = 0, y = 0;
+  SDL_GetWindowPosition(window, &x, &y);
+  SDL_FillRect(surface, nullptr, 0);
+  SDL_Rect at{placedX - x, placedY - y, fbWidth, fbHeight};
+  SDL_BlitSurface(frame, nullptr, surface, &at);
+  SDL_UpdateWindowSurface(window);
+  return ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame);
 }
 
 bool SdlPlatform::ClipboardText(std::string& out) {

@@ -65,6 +65,14 @@ class SdlPlatform : public Platform {
   bool EnsureFramebuffer();
   // Gives the window the place and size SetWindowRect recorded, and shows it.
   void PlaceWindow();
+  // Puts a new window at `at`, shown with `picture`, in place of the shown one; false, changing
+  // nothing, where it cannot.
+  bool ReplaceWindow(const SDL_Rect& at, SDL_Surface* picture);
+  // The same, full screen over `display`, shown with the client picture scaled as presents show it.
+  bool ReplaceWithFullScreen(const SDL_Rect& display);
+  // The same back at the recorded place and size, from full screen; where it cannot, the
+  // full-screen window is left showing the unscaled picture at that place.
+  bool ReplaceFromFullScreen();
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
