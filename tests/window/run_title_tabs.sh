@@ -31,14 +31,21 @@ while [ -z "$window" ] && [ $((SECONDS - start)) -lt 30 ]; do
   [ -n "$window" ] || sleep 0.1
 done
 [ -n "$window" ] || fail "no visible window of the game within 30 s:"
-# The pointer rests where the tab will stand, off the intro's smaller window (the server puts it
-# back in the middle when its last client leaves, so this waits for the game's window).
+# The pointer rests where the tab will stand, off the intro's smaller window.
 x mousemove $((gameX + helpX)) $((gameY + 8))
-# The intro hands over on its own after 6 s.
+# The intro hands over on its own after 6 s, to a window of its own made at the game's size.
+gameWindow() {
+  local w
+  for w in $(x search --onlyvisible --pid $gpid 2>/dev/null); do
+    x getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 800x600" && { echo "$w"; return; }
+  done
+}
 start=$SECONDS
-until x getwindowgeometry "$window" 2>/dev/null | grep -q "Geometry: 800x600"; do
+window=""
+until [ -n "$window" ]; do
   [ $((SECONDS - start)) -lt 20 ] || fail "the game screen did not come within 20 s:"
-  sleep 0.1
+  window=$(gameWindow)
+  [ -n "$window" ] || sleep 0.1
 done
 sleep 1
 [ "$(where)" = "X=$gameX Y=$gameY " ] || fail "the game screen stands at $(where), not at $gameX,$gameY:"
