@@ -1,4 +1,5 @@
-// A scrolling text box filled from an enciphered file; "Invalid file" when it cannot be read.
+// A scrolling text box filled from an enciphered file; "Invalid file" when it cannot be read or is
+// over 256 KiB.
 #pragma once
 #include <string>
 
