@@ -8,14 +8,6 @@
 #include "engine/core/DataFiles.h"
 #include "engine/crypto/EncipheredFile.h"
 
-namespace {
-
-// The game's help is a few kilobytes. Every word of a text is measured and kept, and the whole
-// file deciphered, before the game screen shows: a file many times ours is refused unread.
-constexpr size_t kMaxTextFileBytes = 256u << 10;
-
-}  // namespace
-
 AFileView::AFileView(OEngine* owner, int x, int y, int z, int width, const OClipButton* upTemplate,
                      const OClipButton* downTemplate, const OClipButton* sliderTemplate, const OClip* trackTemplate,
                      const OClip* extraTemplate, const std::string& file, const std::string& cipherKey,

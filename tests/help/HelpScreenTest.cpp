@@ -264,9 +264,9 @@ TEST_F(HelpFileTest, MissingOrDamagedFileShowsInvalidFile) {
 
 // Every word is measured and kept before the game screen shows: a file many times the game's
 // help is refused unread.
-TEST_F(HelpFileTest, FilesOverAQuarterMebibyteAreRefused) {
+TEST_F(HelpFileTest, FilesOver128KiBAreRefused) {
   const std::string word = std::string(99, 'w') + " ";
-  for (const auto& [bytes, shown] : {std::pair<size_t, bool>{250 << 10, true}, {260 << 10, false}}) {
+  for (const auto& [bytes, shown] : {std::pair<size_t, bool>{120 << 10, true}, {130 << 10, false}}) {
     std::string text;
     while (text.size() + word.size() <= bytes) text += word;
     WriteHelp(text);
