@@ -95,8 +95,14 @@ figure "every background: 4096 x 4096 progressive" $(backgrounds "$h/progressive
 figure "every background: baseline at the pixel cap" $(backgrounds "$h/baseline_cap.clp")
 # shellcheck disable=SC2046
 figure "every background: progressive at the scan cap" $(backgrounds "$h/progressive_cap.clp")
-figure "seven 1 MiB WAVs at 4 kHz" "wav/i0.wav=$h/long.wav" "wav/i1.wav=$h/long.wav" "wav/i2.wav=$h/long.wav" \
-  "wav/i3.wav=$h/long.wav" "wav/i4.wav=$h/long.wav" "wav/i5.wav=$h/long.wav" "wav/i6.wav=$h/long.wav"
-figure "seven 5 s WAVs at 192 kHz" "wav/i0.wav=$h/fast.wav" "wav/i1.wav=$h/fast.wav" "wav/i2.wav=$h/fast.wav" \
-  "wav/i3.wav=$h/fast.wav" "wav/i4.wav=$h/fast.wav" "wav/i5.wav=$h/fast.wav" "wav/i6.wav=$h/fast.wav"
+sounds() {  # seven times the one file
+  local i
+  for i in 0 1 2 3 4 5 6; do echo "wav/i$i.wav=$1"; done
+}
+# shellcheck disable=SC2046
+figure "seven 1 MiB WAVs at 4 kHz" $(sounds "$h/long.wav")
+# shellcheck disable=SC2046
+figure "seven 5 s WAVs at 192 kHz" $(sounds "$h/fast.wav")
+# shellcheck disable=SC2046
+figure "seven WAVs at 192 kHz at the frame cap" $(sounds "$h/fast_cap.wav")
 exit 0

@@ -2,7 +2,7 @@
 // a clip of many empty sequences (and one of as many sequences and frames as the reader takes), a
 // progressive JPEG (as the intro picture) whose last scan comes again and again, clips of one
 // progressive JPEG as large as the reader takes (and one just past it), help texts of as many
-// picture tags or words as the file cap lets in, a long quiet WAV and a short one at the highest
+// picture tags or words as the file cap lets in, a long quiet WAV and short ones at the highest
 // rate. The start-up figures run the program with some of them in place of the game's own files;
 // the fuzz build writes small ones, each just past a cap, as seeds.
 // Usage: hostilegen --out DIR [--seeds]
@@ -156,6 +156,9 @@ std::string Tags(size_t count, Tag tag, size_t cap = vortaline::kMaxContainerSiz
   return text;
 }
 
+// The frames of 5 s at the device's 44100 Hz: the most a sound of the bank may hold.
+constexpr uint32_t kMaxSoundFrames = 5 * 44100;
+
 // The side of the largest square of at most pixels.
 int Side(long long pixels) {
   int side = 1;
@@ -191,6 +194,7 @@ int main(int argc, char** argv) {
     if (!Save(out + "/jpeg/scans.jpg", clipfile::RepeatLastScan(EncodeFlat(16, 16, true, false), 120)))
       return Fail("cannot write scans.jpg");
     if (!Save(out + "/wav/long.wav", QuietWave(4000, 24000))) return Fail("cannot write long.wav");
+    if (!Save(out + "/wav/fast.wav", QuietWave(192000, kMaxSoundFrames + 1))) return Fail("cannot write fast.wav");
     // A picture one row past the pixel cap, alone and inside a clip.
     const int width = CapSide(), height = PastCapHeight(width);
     const Bytes large = EncodeFlat(width, height, false, false);
@@ -230,9 +234,12 @@ int main(int argc, char** argv) {
 
   // 1 MiB of samples, the most a sound file may hold: 262 s at the lowest rate.
   if (!Save(out + "/long.wav", QuietWave(4000, (1u << 20) - 44))) return Fail("cannot write long.wav");
-  // The longest interface sound the bank takes (5 s) at the highest rate: the conversion to the
-  // device's format starts from a work buffer four times its size.
-  if (!Save(out + "/fast.wav", QuietWave(192000, 192000 * 5))) return Fail("cannot write fast.wav");
+  // The longest interface sound (5 s) at the highest rate: the conversion to the device's format
+  // starts from a work buffer four times its size. And at that rate as many frames as the bank
+  // takes, those of 5 s at the device's rate.
+  if (!Save(out + "/fast.wav", QuietWave(192000, 192000 * 5)) ||
+      !Save(out + "/fast_cap.wav", QuietWave(192000, kMaxSoundFrames)))
+    return Fail("cannot write the fast sounds");
 
   // Help texts of picture tags, each under a key of its own: naming one clip of ours, naming
   // files that are not there, and as short as a registering tag can be (an empty path) up to the
