@@ -2,8 +2,9 @@
 # Start-up figures with hostile data: the time to the game screen and the peak memory of the whole
 # program (headless, sounds converted as the real program does), on the game's own data and on
 # copies of it where files are replaced by ones that hostilegen made inside every reader's cap,
-# each also as a multiple of the figures with the game's own data. Given a second build (an older
-# one), runs each case on both, one after the other, and prints them side by side.
+# each the median of three runs (HOSTILE_REPEAT) and also as a multiple of the figures with the
+# game's own data. Given a second build (an older one), runs each case on both, one after the
+# other, and prints them side by side.
 # Prints them; never fails the run on a figure.
 # Usage: hostile_figures.sh BUILD_DIR [OTHER_BUILD_DIR]
 set -u
@@ -15,6 +16,7 @@ runs=("$build/bench/startup/startup_run")
 for f in "${runs[@]}" "$gen"; do [ -x "$f" ] || { echo "hostile figures skipped: no $f"; exit 0; }; done
 [ -f "$data/clp/intro.clp" ] || { echo "hostile figures skipped: no generated data in $data"; exit 0; }
 limit=${HOSTILE_SECONDS:-120}
+repeat=${HOSTILE_REPEAT:-3}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 timeout 300 "$gen" --out "$work/hostile" || { echo "hostile figures skipped: hostilegen failed"; exit 0; }
@@ -32,21 +34,28 @@ copy() {
 }
 own_ms=()
 own_mb=()
-# One run of build k on the case into result: "T ms, M MB (a x, b x)", the multiples of its own
-# data's figures (the first case's).
+# Build k on the case into result: "T ms, M MB (a x, b x)", the medians of repeat runs and their
+# multiples of the game's own data's (the first case's).
 measure() {
-  local k=$1 start out code ms mb
-  start=$(date +%s%N)
-  out=$(timeout "$limit" "${runs[$k]}" "$work/case" 2>/dev/null)
-  code=$?
-  ms=$(sed -n 's/^\([0-9]*\) ms to the game screen, peak \([0-9]*\) MB$/\1/p' <<<"$out")
-  mb=$(sed -n 's/^\([0-9]*\) ms to the game screen, peak \([0-9]*\) MB$/\2/p' <<<"$out")
-  if [ -z "$ms" ]; then
-    # A file the program cannot do without (the intro) ends it with its error: no game screen.
-    result="no game screen: code $code after $(( ($(date +%s%N) - start) / 1000000 )) ms"
-    [ $code -eq 124 ] && result="no game screen after ${limit} s"
-    return
-  fi
+  local k=$1 start out code r ms=() mb=() m
+  for ((r = 0; r < repeat; r++)); do
+    start=$(date +%s%N)
+    out=$(timeout "$limit" "${runs[$k]}" "$work/case" 2>/dev/null)
+    code=$?
+    m=$(sed -n 's/^\([0-9]*\) ms to the game screen, peak \([0-9]*\) MB$/\1 \2/p' <<<"$out")
+    if [ -z "$m" ]; then
+      # A file the program cannot do without (the intro) ends it with its error: no game screen.
+      result="no game screen: code $code after $(( ($(date +%s%N) - start) / 1000000 )) ms"
+      [ $code -eq 124 ] && result="no game screen after ${limit} s"
+      return
+    fi
+    ms+=("${m% *}")
+    mb+=("${m#* }")
+  done
+  m=$(printf '%s\n' "${ms[@]}" | sort -n | sed -n "$(( (repeat + 1) / 2 ))p")
+  ms=$m
+  m=$(printf '%s\n' "${mb[@]}" | sort -n | sed -n "$(( (repeat + 1) / 2 ))p")
+  mb=$m
   if [ -z "${own_ms[$k]:-}" ]; then
     own_ms[$k]=$ms
     own_mb[$k]=$mb
