@@ -1,8 +1,9 @@
 // Feeds arbitrary bytes to the JPEG loader, into a fresh picture and into a shared section, as
-// clip files and help-text pictures would.
+// clip files and help-text pictures would; what loads is never past the pixel cap.
 // link: engine_bitmap
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 #include "engine/bitmap/Jpeg.h"
 #include "engine/bitmap/OBitmap.h"
@@ -12,7 +13,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int length = static_cast<int>(size);
   {
     OBitmap picture;
-    LoadJpegMemory(&picture, data, length, nullptr);
+    if (LoadJpegMemory(&picture, data, length, nullptr) &&
+        static_cast<long long>(picture.Width()) * picture.Height() > kMaxFilePicturePixels)
+      std::abort();
   }
   {
     DibSection* section = new DibSection();  // goes with the last picture placed in it

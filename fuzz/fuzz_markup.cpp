@@ -1,5 +1,6 @@
 // Fuzzes the mark-up layout and renderer: any text, at any clip width and alignment, with pictures
-// of every awkward width registered, must end with items on every line and draw inside the canvas.
+// of every awkward width registered, must end with items on every line, draw inside the canvas and
+// register no more pictures than a clip may have.
 // link: dialogs_help engine_clip engine_bitmap engine_core
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string>
 
 #include "dialogs/help/AScrollText.h"
+#include "dialogs/help/MarkupLayout.h"
 #include "dialogs/help/MarkupServices.h"
 #include "engine/bitmap/OBitmap.h"
 
@@ -54,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     clip.ownedPictures.push_back(std::move(picture));
   }
   clip.AddText(text, alignment, false);
+  if (clip.pictures.size() > static_cast<size_t>(kMaxMarkupPictures)) std::abort();
   for (const auto& line : clip.lines)
     if (line->words.empty()) std::abort();  // such a line would hide the text after it
   clip.Render(0, false);

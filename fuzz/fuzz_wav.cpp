@@ -51,8 +51,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     OSound bank(nullptr);
     if (bank.Load(0, "i0.wav")) {
-      // A sane image longer than the bank's 5 s is kept unprepared; nothing else is.
-      const bool playable = sane && wave.DurationMs() <= 5000;
+      // A sane image longer than the bank's 5 s, or of more frames than 5 s at 44100 Hz, is kept
+      // unprepared; nothing else is.
+      const bool playable = sane && wave.DurationMs() <= 5000 && wave.sampleBytes / wave.FrameBytes() <= 5 * 44100;
       if ((bank.sounds.at(0).prepared != nullptr) != playable) std::abort();
       bank.Play(0, true);
       bank.Play(0, false);

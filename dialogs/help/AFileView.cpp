@@ -2,8 +2,10 @@
 #include "dialogs/help/AFileView.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "dialogs/help/AScrollText.h"
+#include "engine/core/DataFiles.h"
 #include "engine/crypto/EncipheredFile.h"
 
 AFileView::AFileView(OEngine* owner, int x, int y, int z, int width, const OClipButton* upTemplate,
@@ -24,7 +26,10 @@ AFileView::~AFileView() = default;
 
 void AFileView::LoadEnciphered(const std::string& path, const std::string& cipherKey) {
   std::string content;
-  if (!vortaline::ReadEncipheredFile(path.c_str(), &content, cipherKey.c_str(), static_cast<int>(cipherKey.size())))
+  std::vector<unsigned char> bytes;
+  if (!vortaline::ReadDataFile(path.c_str(), bytes, kMaxTextFileBytes) ||
+      !vortaline::DecipherContainer(bytes.data(), bytes.size(), &content, cipherKey.c_str(),
+                                    static_cast<int>(cipherKey.size())))
     content = "Invalid file";
   // A text saved with Windows line ends keeps no stray CR to draw as a box.
   std::replace(content.begin(), content.end(), '\n', ' ');

@@ -1,8 +1,14 @@
-// A scrolling text box filled from an enciphered file; "Invalid file" when it cannot be read.
+// A scrolling text box filled from an enciphered file; "Invalid file" when it cannot be read or is
+// over 128 KiB.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "dialogs/help/ATextBox.h"
+
+// The game's help is a few kilobytes. Every word of a text is measured and kept, and the whole
+// file deciphered, before the game screen shows: a file many times ours is refused unread.
+constexpr size_t kMaxTextFileBytes = 128u << 10;
 
 class AFileView : public ATextBox {
  public:

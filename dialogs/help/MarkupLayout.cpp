@@ -237,12 +237,18 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
   if (separator == std::string::npos) return;
   const std::string key = rest.substr(0, separator);
   if (clip.pictures.count(key)) return;  // registered once; the file is not read again
+  // Every key costs a picture and a read, even one naming nothing.
+  if (clip.pictures.size() >= static_cast<size_t>(kMaxMarkupPictures)) return;
   std::string path = rest.substr(separator + 1);
   if (!path.empty()) path.pop_back();
   auto picture = std::make_unique<OBitmap>();
   MarkupServices& services = clip.Services();
-  long long left = kPicturePixelBudget;
-  for (const auto& owned : clip.ownedPictures) left -= static_cast<long long>(owned->Width()) * owned->Height();
+  if (usedPixels < 0) {
+    // What the clip held before this text; from here on each new picture is added as it comes.
+    usedPixels = 0;
+    for (const auto& owned : clip.ownedPictures) usedPixels += static_cast<long long>(owned->Width()) * owned->Height();
+  }
+  const long long left = kPicturePixelBudget - usedPixels;
   const std::string fileKey = (jpeg ? "jpeg:" : "clip:") + path;
   const auto earlier = readFiles.find(fileKey);
   bool loaded = false;
@@ -260,6 +266,7 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
     picture = std::make_unique<OBitmap>();
     picture->Create(kMissingPictureSize, kMissingPictureSize, kMissingPictureColour);
   }
+  usedPixels += static_cast<long long>(picture->Width()) * picture->Height();
   clip.pictures[key] = picture.get();
   clip.ownedPictures.push_back(std::move(picture));
 }

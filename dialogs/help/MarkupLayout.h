@@ -16,6 +16,9 @@ std::string ToLowerCopy(std::string_view s);
 
 // Largest point size a font-size tag may ask for; larger, zero and negative sizes change nothing.
 constexpr int kMaxMarkupPointSize = 200;
+// Most pictures one text clip registers, ten times as many as the game's help: later add tags
+// register nothing.
+constexpr int kMaxMarkupPictures = 100;
 
 class MarkupLayout {
  public:
@@ -56,6 +59,8 @@ class MarkupLayout {
   // What each picture file named so far gave (null: nothing), by kind and path: a file named under
   // many keys is read once, so a text cannot make the same large file be decoded over and over.
   std::map<std::string, const OBitmap*> readFiles;
+  // Pixels of the clip's pictures, summed once at the first registration (-1 before).
+  long long usedPixels = -1;
   OFontInfo saved;
   int alignment = 0;
   long long clipWidth = 0;

@@ -16,15 +16,16 @@
 namespace {
 
 constexpr int kBufferSize = 4096;
-// Largest picture accepted: far beyond any picture of the program, small enough that a damaged
-// header cannot make the loader ask for gigabytes.
+// Largest picture accepted: judged from the header, so neither its pixels nor the decoder's
+// coefficients (a progressive picture keeps them all until the last scan) are made.
 constexpr unsigned kMaxSide = 8192;
-constexpr unsigned long long kMaxPixels = 4096ULL * 4096ULL;
+constexpr unsigned long long kMaxPixels = kMaxFilePicturePixels;
 // A progressive picture needs about ten scans (libjpeg's own script); each scan is another pass
 // over the whole picture, so a file that repeats tiny scans costs minutes: past this many it is
 // damage.
 constexpr int kMaxScans = 100;
-// A picture file read from disk (the help's): its whole 4-megapixel budget at the best quality
+constexpr unsigned long long kMaxScanPixels = kMaxJpegScanPixels;
+// A picture file read from disk (the help's): a picture at the pixel cap at the best quality
 // takes well under this.
 constexpr long kMaxFileBytes = 8L << 20;
 
@@ -141,7 +142,9 @@ void JpegSilentMessage(j_common_ptr) {}
 // Called by the library as it reads the scans in; too many ends the decode as damaged.
 void JpegProgress(j_common_ptr common) {
   auto decoder = reinterpret_cast<j_decompress_ptr>(common);
-  if (decoder->input_scan_number > kMaxScans) ERREXIT(decoder, JERR_BAD_PROGRESSION);
+  const unsigned long long scans = static_cast<unsigned long long>(std::max(0, decoder->input_scan_number));
+  if (scans > kMaxScans || scans * decoder->image_width * decoder->image_height > kMaxScanPixels)
+    ERREXIT(decoder, JERR_BAD_PROGRESSION);
 }
 
 // The decode proper; a library error leaves it through the jump in Decode.

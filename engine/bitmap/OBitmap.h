@@ -9,6 +9,11 @@
 
 class OBitmap;
 
+// The most pixels a picture read from a data file (a clip's, a help text's) may have, and a clip
+// file in all: a quarter more than the window, which the game's largest pictures fill (800 x 600),
+// so hand-made files cannot make the game hold or decode many times what its own data asks.
+constexpr long long kMaxFilePicturePixels = 800 * 600 * 5 / 4;
+
 // A block of pixel memory that pictures stand in side by side from the left. It goes with the
 // last picture placed in it; its maker deletes it only when no picture was ever placed.
 class DibSection {

@@ -18,10 +18,10 @@ namespace {
 
 constexpr char kSignature[12] = {'k', 'e', 'l', 'v', 'a', 'r', 'i', 's', ' ', 'c', 'l', 'p'};
 constexpr int kMaxPictures = 1000;
-// Far above any picture of the program (the largest is 800 x 600), small enough that a damaged
-// size field can never make an allocation fail or a product overflow.
+// A side far above any picture of the program (the largest is 800 x 600), small enough that a
+// damaged size field can never make a product overflow; the pixels themselves stay near ours.
 constexpr int kMaxSide = 8192;
-constexpr int64_t kMaxPixels = int64_t(4096) * 4096;
+constexpr int64_t kMaxPixels = kMaxFilePicturePixels;
 // The largest clip of the program is one 800 x 600 picture in a file under half a megabyte. A
 // file may hold far more than that, but not more than one picture of the largest size in all,
 // nor more bytes than such a picture and its alpha map raw: anything beyond is damage, refused

@@ -17,12 +17,15 @@ constexpr size_t kMaxSoundFileBytes = 1u << 20;
 // the byte cap, which the device's format would swell to a hundred megabytes: longer is no
 // interface sound, judged from the header before anything is converted.
 constexpr uint32_t kMaxSoundMs = 5000;
+// Converting takes time by the frames of the file: a fast rate holds several times the frames of
+// the device's in the same time. So many frames as that length at the device's 44100 Hz, no more.
+constexpr size_t kMaxSoundFrames = size_t(kMaxSoundMs) * 44100 / 1000;
 
 // A sound that is no sane WAV, or too long, stays without one and plays nothing.
 void Prepare(OSound::WavInfoStruct& entry, platform::Audio& audio) {
   platform::WaveImage wave;
   entry.prepared = platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave) &&
-                           wave.DurationMs() <= kMaxSoundMs
+                           wave.DurationMs() <= kMaxSoundMs && wave.sampleBytes / wave.FrameBytes() <= kMaxSoundFrames
                        ? audio.Prepare(entry.data.data(), entry.data.size())
                        : nullptr;
   entry.preparedBy = &audio;

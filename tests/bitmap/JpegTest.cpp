@@ -288,4 +288,31 @@ TEST_F(JpegFile, PicturesOverTheGivenPixelsOrFilesOver8MiBAreRefusedUndecoded) {
   EXPECT_TRUE(LoadJpegFile(&within, Write("within.jpg", padded).c_str()));
 }
 
+// Pictures far larger than the game's own are refused from the header, before their pixels or a
+// progressive picture's coefficients are made, and so are scans that would pass over the pixels
+// more than a few times: from memory (clip pictures) and from files alike.
+TEST_F(JpegFile, PicturesPastThePixelOrScanCapAreRefused) {
+  static_assert(800 * 750 == kMaxFilePicturePixels, "the sizes below stand at the pixel cap");
+  static_assert(400 * 600 * 10 == kMaxJpegScanPixels, "and ten scans of 400 x 600 at the scan cap");
+  const struct {
+    int width, height;
+    bool progressive, loads;
+  } cases[] = {{800, 750, false, true},  {800, 751, false, false}, {8192, 73, false, true},
+               {8192, 74, false, false}, {400, 600, true, true},   {400, 601, true, false}};
+  for (const auto& c : cases) {
+    const Bytes jpeg = Encode(c.width, c.height, JCS_RGB, [](int, int) { return 0x406080u; }, 75, 0, c.progressive);
+    const std::string path = Write("cap.jpg", jpeg);
+    OBitmap fromMemory(5, 5), fromFile(5, 5);
+    const unsigned char* pixels = fromMemory.Pixels();
+    EXPECT_EQ(Load(fromMemory, jpeg), c.loads) << c.width << " x " << c.height << " " << c.progressive;
+    EXPECT_EQ(LoadJpegFile(&fromFile, path.c_str()), c.loads) << c.width << " x " << c.height << " " << c.progressive;
+    if (c.loads) {
+      EXPECT_EQ(fromFile.Width(), c.width);
+    } else if (!c.progressive) {
+      EXPECT_EQ(fromMemory.Pixels(), pixels) << "judged by the header, nothing made";
+      EXPECT_EQ(fromFile.Width(), 5);
+    }
+  }
+}
+
 }  // namespace

@@ -415,16 +415,30 @@ TEST_F(ClipFileTest, RandomDamageNeverReadsOrWritesOutOfBounds) {
 // One file holds at most the pixels of one picture of the largest size, counted as the pictures
 // come out: a small JPEG stream that decodes to that size leaves no room for another picture.
 TEST_F(ClipFileTest, PicturesBeyondOneLargestPictureAreRefused) {
+  static_assert(800 * 750 == kMaxFilePicturePixels, "the pictures below stand at the cap");
   clipfile::File file;
-  clipfile::Picture large = fixtures::FlatPicture(4096, 4096, 10, 0x303030);
-  large.jpegData = clipfile::EncodeJpeg(4096, 4096, large.bgr, 50);
+  clipfile::Picture large = fixtures::FlatPicture(800, 750, 10, 0x303030);
+  large.jpegData = clipfile::EncodeJpeg(800, 750, large.bgr, 50);
   large.width = large.height = 16;
   large.bgr.clear();
   file.pictures = {large};
   WriteBytes(dir.File("one.clp"), clipfile::Encode(file));
   OClip one;
   ASSERT_TRUE(one.Load(dir.File("one.clp").c_str()));
-  EXPECT_EQ(one.frames[0]->Width(), 4096);
+  EXPECT_EQ(one.frames[0]->Width(), 800);
+
+  // One row more, by its header or as it comes out, is past what any picture may have.
+  for (bool byHeader : {true, false}) {
+    clipfile::Picture past = fixtures::FlatPicture(800, 751, 10, 0x303030);
+    past.jpegData = clipfile::EncodeJpeg(800, 751, past.bgr, 50);
+    if (!byHeader) past.width = past.height = 16;
+    past.bgr.clear();
+    file.pictures = {past};
+    WriteBytes(dir.File("past.clp"), clipfile::Encode(file));
+    OClip refused;
+    EXPECT_FALSE(refused.Load(dir.File("past.clp").c_str())) << byHeader;
+  }
+  file.pictures = {large};
 
   file.pictures.push_back(fixtures::FlatPicture(1, 1, 0, 0x101010));
   WriteBytes(dir.File("two.clp"), clipfile::Encode(file));
@@ -432,7 +446,8 @@ TEST_F(ClipFileTest, PicturesBeyondOneLargestPictureAreRefused) {
   EXPECT_FALSE(two.Load(dir.File("two.clp").c_str()));
   // Counted by the headers too, before anything is decoded.
   file.pictures = {fixtures::FlatPicture(1, 1, 0, 0x101010), large};
-  file.pictures[1].width = file.pictures[1].height = 4096;
+  file.pictures[1].width = 800;
+  file.pictures[1].height = 750;
   WriteBytes(dir.File("three.clp"), clipfile::Encode(file));
   OClip three;
   EXPECT_FALSE(three.Load(dir.File("three.clp").c_str()));

@@ -312,6 +312,18 @@ TEST_F(HelpFileTest, MissingOrDamagedFileShowsInvalidFile) {
   EXPECT_EQ(Shown(), "Invalid file ");
 }
 
+// Every word is measured and kept before the game screen shows: a file many times the game's
+// help is refused unread.
+TEST_F(HelpFileTest, FilesOver128KiBAreRefused) {
+  const std::string word = std::string(99, 'w') + " ";
+  for (const auto& [bytes, shown] : {std::pair<size_t, bool>{120 << 10, true}, {130 << 10, false}}) {
+    std::string text;
+    while (text.size() + word.size() <= bytes) text += word;
+    WriteHelp(text);
+    EXPECT_EQ(Shown() != "Invalid file ", shown) << bytes << " bytes";
+  }
+}
+
 TEST_F(HelpFileTest, LineBreaksOfTheFileAreBlanks) {
   WriteHelp("a\nb\r\nc<br>d");
   EXPECT_EQ(Shown(), "a b c d ");

@@ -329,16 +329,20 @@ TEST_F(PictureRegistration, ReadFailuresGiveTheRedBlock) {
 }
 
 TEST_F(PictureRegistration, PicturesShareOnePixelBudgetPastWhichTheyGetTheRedBlock) {
-  // 2048 x 1024 is half the budget: two fit, the rest of forty keys to the same file do not.
-  m.services.files["pics/huge.jpg"] = {2048, 1024};
+  // 2048 x 1024 is half the budget: two fit, the rest of forty such files do not.
   std::string text = "<add_jpeg_logo_pics/logo.jpg>";
-  for (int k = 0; k < 40; ++k) text += "<add_jpeg_h" + std::to_string(k) + "_pics/huge.jpg>";
+  for (int k = 0; k < 41; ++k) {
+    m.services.files["pics/huge" + std::to_string(k) + ".jpg"] = {2048, 1024};
+    if (k < 40) text += "<add_jpeg_h" + std::to_string(k) + "_pics/huge" + std::to_string(k) + ".jpg>";
+  }
   m.clip->AddText(text, 0, false);
   long long total = 0;
-  int large = 0;
+  int large = 0, made = 0;
   for (int k = 0; k < 40; ++k) {
     const OBitmap* picture = m.clip->pictures.at("h" + std::to_string(k));
     total += static_cast<long long>(picture->Width()) * picture->Height();
+    made += m.services.made["pics/huge" + std::to_string(k) + ".jpg"];
+    EXPECT_EQ(m.services.opens["pics/huge" + std::to_string(k) + ".jpg"], 1) << k;
     if (picture->Width() == 2048) {
       ++large;
     } else {
@@ -346,15 +350,43 @@ TEST_F(PictureRegistration, PicturesShareOnePixelBudgetPastWhichTheyGetTheRedBlo
     }
   }
   EXPECT_EQ(large, 1) << "the logo took part of the budget";
-  EXPECT_EQ(m.services.made["pics/huge.jpg"], 1) << "past the budget a JPEG is judged by its header, not made";
+  EXPECT_EQ(made, 1) << "past the budget a JPEG is judged by its header, not made";
   EXPECT_LE(total, 4LL << 20);
   EXPECT_EQ(m.clip->pictures.at("logo")->Width(), 30);
+  // A text appended later shares what the earlier one left.
+  m.clip->AddText("<add_jpeg_later_pics/huge40.jpg>", 0, true);
+  EXPECT_EQ(m.clip->pictures.at("later")->Width(), 10);
 
   // Forgetting the pictures gives the budget back.
   m.clip->ClearPictures();
-  m.clip->AddText("<add_jpeg_h0_pics/huge.jpg><add_jpeg_h1_pics/huge.jpg>", 0, false);
+  m.clip->AddText("<add_jpeg_h0_pics/huge0.jpg><add_jpeg_h1_pics/huge1.jpg>", 0, false);
   EXPECT_EQ(m.clip->pictures.at("h0")->Width(), 2048);
   EXPECT_EQ(m.clip->pictures.at("h1")->Width(), 2048);
+}
+
+// Every key costs a picture and a read, even one naming nothing: one clip registers so many at
+// most, and later tags register nothing, as a tag without a path.
+TEST_F(PictureRegistration, AClipRegistersAHundredPicturesAtMost) {
+  ASSERT_EQ(kMaxMarkupPictures, 100);
+  const auto key = [](int k) { return "m" + std::to_string(k); };
+  std::string text;
+  for (int k = 0; k < kMaxMarkupPictures + 50; ++k) text += "<add_jpeg_" + key(k) + "_pics/" + key(k) + ".jpg>";
+  text += "<pic_up_" + key(kMaxMarkupPictures - 1) + "> <pic_up_" + key(kMaxMarkupPictures) + ">";
+  m.clip->AddText(text, 0, false);
+  EXPECT_EQ(m.clip->pictures.size(), static_cast<size_t>(kMaxMarkupPictures));
+  EXPECT_EQ(m.services.opens.size(), static_cast<size_t>(kMaxMarkupPictures)) << "past the bound nothing is read";
+  EXPECT_EQ(m.services.opens.count("pics/" + key(kMaxMarkupPictures) + ".jpg"), 0u);
+  ASSERT_EQ(m.clip->lines.size(), 1u);
+  const auto& words = m.clip->lines[0]->words;
+  ASSERT_EQ(words.size(), 3u);
+  EXPECT_TRUE(words[1]->isPicture) << "the last registered key is the red block";
+  EXPECT_EQ(words[2]->text, "NO_SUCH_PICTURE");
+
+  m.clip->AddText("<add_jpeg_logo_pics/logo.jpg>", 0, true);
+  EXPECT_EQ(m.clip->pictures.count("logo"), 0u) << "nor does an appended text";
+  m.clip->ClearPictures();
+  m.clip->AddText("<add_jpeg_logo_pics/logo.jpg>", 0, true);
+  EXPECT_EQ(m.clip->pictures.at("logo")->Width(), 30);
 }
 
 // A clip's pictures are made whole before their size is known, so a large clip named under many

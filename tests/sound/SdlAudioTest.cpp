@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <thread>
 #include <vector>
 
@@ -17,6 +18,30 @@
 
 using platform::SdlAudio;
 using soundtest::MakeWav;
+
+// What this program holds through operator new, so a test can tell how much a prepared sound keeps.
+namespace {
+std::atomic<long long> heldBytes{0};
+constexpr size_t kHeader = alignof(std::max_align_t);
+}  // namespace
+
+void* operator new(size_t size) {
+  auto* block = static_cast<unsigned char*>(std::malloc(size + kHeader));
+  if (!block) throw std::bad_alloc();
+  std::memcpy(block, &size, sizeof size);
+  heldBytes += static_cast<long long>(size);
+  return block + kHeader;
+}
+void operator delete(void* pointer) noexcept {
+  if (!pointer) return;
+  // The block starts kHeader bytes before what the caller was given.
+  auto* block = reinterpret_cast<unsigned char*>(reinterpret_cast<uintptr_t>(pointer) - kHeader);
+  size_t size = 0;
+  std::memcpy(&size, block, sizeof size);
+  heldBytes -= static_cast<long long>(size);
+  std::free(block);
+}
+void operator delete(void* pointer, size_t) noexcept { operator delete(pointer); }
 
 namespace {
 
@@ -311,6 +336,27 @@ TEST_F(SdlAudioIdleTest, EndingWhileTheDeviceOpensOrClosesLeavesNothingRunning) 
   }
   EXPECT_FALSE(AudioSubsystemRuns());
   EXPECT_EQ(PlayingDevice(), 0u);
+}
+
+// A sound keeps its samples in the device's format and nothing more: not the conversion's work
+// buffer, which for a fast rate is several times the sound.
+TEST(SdlAudioPrepareTest, ASoundKeepsOnlyItsConvertedSamples) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  SdlAudio audio;
+  const struct {
+    uint32_t rate;
+    int channels, bits;
+  } cases[] = {{192000, 1, 8}, {96000, 2, 16}, {8000, 1, 8}, {44100, 2, 16}};
+  for (const auto& c : cases) {
+    const std::vector<unsigned char> wav = MakeWav(1000, c.rate, c.channels, c.bits);
+    const long long before = heldBytes;
+    auto sound = audio.Prepare(wav.data(), wav.size());
+    ASSERT_NE(sound, nullptr) << c.rate;
+    const long long kept = heldBytes - before;
+    // One second at 44100 Hz, two channels of two bytes; a little more for the sound's record.
+    EXPECT_GT(kept, 44100 * 4 * 9 / 10) << c.rate;
+    EXPECT_LT(kept, 44100 * 4 * 11 / 10) << c.rate << " Hz, " << c.channels << " channels, " << c.bits << " bits";
+  }
 }
 
 TEST(SdlAudioNoDeviceTest, WithoutADeviceEverythingIsSilentAndHarmless) {

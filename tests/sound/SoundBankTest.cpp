@@ -173,6 +173,12 @@ TEST_F(SoundBankTest, InsaneHeadersAndHugeFilesPlayNothing) {
   WriteSound(3, MakeWav(5000, 4000));
   EXPECT_TRUE(bank.Load(3, "wav/i3.wav"));
   EXPECT_NE(bank.sounds.at(3).prepared, nullptr);
+  // At a fast rate the frames count: no more than five seconds at the device's 44100 Hz hold.
+  for (const auto& [ms, prepared] : {std::pair<uint32_t, bool>{1148, true}, {1149, false}, {5000, false}}) {
+    WriteSound(4, MakeWav(ms, 192000));
+    EXPECT_TRUE(bank.Load(4, "wav/i4.wav"));
+    EXPECT_EQ(bank.sounds.at(4).prepared != nullptr, prepared) << ms << " ms at 192 kHz";
+  }
   // Far larger than any interface sound: refused before it is read whole.
   WriteSound(5, MakeWav(140000, 8000));
   EXPECT_FALSE(bank.Load(5, "wav/i5.wav"));

@@ -1,8 +1,10 @@
 // hostilegen: writes data files that every reader's cap lets through yet that ask the most of it:
-// a clip of many empty sequences (and one of as many sequences and frames as the reader takes), a progressive JPEG (as the intro picture) whose last scan comes
-// again and again, a help text whose picture tags all name one large JPEG, and a long quiet WAV.
-// The start-up figures run the program with one of them in place of the game's own file; the fuzz
-// build writes small ones as seeds.
+// a clip of many empty sequences (and one of as many sequences and frames as the reader takes), a
+// progressive JPEG (as the intro picture) whose last scan comes again and again, clips of one
+// progressive JPEG as large as the reader takes (and one just past it), help texts of as many
+// picture tags or words as the file cap lets in, a long quiet WAV and short ones at the highest
+// rate. The start-up figures run the program with some of them in place of the game's own files;
+// the fuzz build writes small ones, each just past a cap, as seeds.
 // Usage: hostilegen --out DIR [--seeds]
 #include <sys/stat.h>
 
@@ -15,6 +17,10 @@
 
 #include <jpeglib.h>
 
+#include "dialogs/help/AFileView.h"
+#include "dialogs/help/MarkupLayout.h"
+#include "engine/bitmap/Jpeg.h"
+#include "engine/bitmap/OBitmap.h"
 #include "engine/clip/ClipFileWriter.h"
 #include "engine/core/DataFiles.h"
 #include "engine/crypto/EncipheredFile.h"
@@ -33,8 +39,9 @@ bool Save(const std::string& path, const Bytes& bytes) {
   return !bytes.empty() && vortaline::WriteFileAtomically(path, bytes.data(), bytes.size());
 }
 
-// A flat grey width x height picture as a progressive colour JPEG: its scans carry next to nothing.
-Bytes EncodeProgressive(int width, int height) {
+// A flat grey width x height picture as a colour JPEG: its scans carry next to nothing.
+// fullChroma: no colour subsampling, so the decoder keeps the most coefficients per pixel.
+Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma) {
   const Bytes bgr(size_t(width) * height * 3, 0x80);
   jpeg_compress_struct encoder;
   jpeg_error_mgr errors;
@@ -49,7 +56,9 @@ Bytes EncodeProgressive(int width, int height) {
   encoder.in_color_space = JCS_RGB;
   jpeg_set_defaults(&encoder);
   jpeg_set_quality(&encoder, 85, TRUE);
-  jpeg_simple_progression(&encoder);
+  if (fullChroma)
+    for (int c = 0; c < encoder.num_components; ++c) encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
+  if (progressive) jpeg_simple_progression(&encoder);
   jpeg_start_compress(&encoder, TRUE);
   std::vector<JSAMPLE> row(size_t(width) * 3);
   while (encoder.next_scanline < encoder.image_height) {
@@ -121,6 +130,46 @@ Bytes QuietWave(uint32_t rate, uint32_t dataBytes) {
   return wav;
 }
 
+bool SaveHelp(const std::string& path, const std::string& text) {
+  return vortaline::WriteEncipheredFile(path.c_str(), &text, vortaline::kHelpFileKey, vortaline::kHelpFileKeyLength);
+}
+
+// k in base 36: keys and names as short as they can be.
+std::string Key(size_t k) {
+  std::string key;
+  do {
+    key.insert(key.begin(), "0123456789abcdefghijklmnopqrstuvwxyz"[k % 36]);
+    k /= 36;
+  } while (k);
+  return key;
+}
+
+// tag(0), tag(1), ...: count of them, or as many as fit in cap bytes (the most a container holds).
+template <typename Tag>
+std::string Tags(size_t count, Tag tag, size_t cap = vortaline::kMaxContainerSize - 16) {
+  std::string text;
+  for (size_t k = 0; k < count; ++k) {
+    const std::string next = tag(k);
+    if (text.size() + next.size() > cap) break;
+    text += next;
+  }
+  return text;
+}
+
+// The frames of 5 s at the device's 44100 Hz: the most a sound of the bank may hold.
+constexpr uint32_t kMaxSoundFrames = 5 * 44100;
+
+// The side of the largest square of at most pixels.
+int Side(long long pixels) {
+  int side = 1;
+  while (static_cast<long long>(side + 1) * (side + 1) <= pixels) ++side;
+  return side;
+}
+// The side of the largest square picture the readers take, and a height just past the cap for a
+// width.
+int CapSide() { return Side(kMaxFilePicturePixels); }
+int PastCapHeight(int width) { return static_cast<int>(kMaxFilePicturePixels / width + 1); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,18 +189,37 @@ int main(int argc, char** argv) {
 
   if (seeds) {
     // Just past each cap, and small: the fuzzers start from the edge.
-    for (const char* sub : {"clip", "jpeg", "wav"}) mkdir((out + "/" + sub).c_str(), 0755);
+    for (const char* sub : {"clip", "jpeg", "wav", "markup"}) mkdir((out + "/" + sub).c_str(), 0755);
     if (!Save(out + "/clip/sequences.clp", SequencesClip(300, 0))) return Fail("cannot write sequences.clp");
-    if (!Save(out + "/jpeg/scans.jpg", clipfile::RepeatLastScan(EncodeProgressive(16, 16), 120)))
+    if (!Save(out + "/jpeg/scans.jpg", clipfile::RepeatLastScan(EncodeFlat(16, 16, true, false), 120)))
       return Fail("cannot write scans.jpg");
     if (!Save(out + "/wav/long.wav", QuietWave(4000, 24000))) return Fail("cannot write long.wav");
+    if (!Save(out + "/wav/fast.wav", QuietWave(192000, kMaxSoundFrames + 1))) return Fail("cannot write fast.wav");
+    // A picture one row past the pixel cap, alone and inside a clip.
+    const int width = CapSide(), height = PastCapHeight(width);
+    const Bytes large = EncodeFlat(width, height, false, false);
+    if (!Save(out + "/jpeg/past_cap.jpg", large)) return Fail("cannot write past_cap.jpg");
+    if (!Save(out + "/clip/past_cap.clp", JpegClip(large, width, height))) return Fail("cannot write past_cap.clp");
+    // Ten progressive scans over a picture one pixel wider and higher than the scan cap allows.
+    const int scanSide = Side(kMaxJpegScanPixels / 10) + 1;
+    if (!Save(out + "/jpeg/past_scan_cap.jpg", EncodeFlat(scanSide, scanSide, true, false)))
+      return Fail("cannot write past_scan_cap.jpg");
+    // One picture tag more than a text may register; the last key is the one shown.
+    const std::string tags = Tags(kMaxMarkupPictures + 1, [](size_t k) { return "<add_clip_" + Key(k) + "_>"; });
+    const std::string shown = "<pic_up_" + Key(kMaxMarkupPictures) + "> <pic_up_0>";
+    // The markup target takes its first two bytes as the width and the alignment.
+    Bytes markup = {200, 0};
+    markup.insert(markup.end(), tags.begin(), tags.end());
+    markup.insert(markup.end(), shown.begin(), shown.end());
+    if (!Save(out + "/markup/pictures.txt", markup))
+      return Fail("cannot write pictures.txt");
     return 0;
   }
 
   if (!Save(out + "/shadow.clp", SequencesClip(10000, 0))) return Fail("cannot write shadow.clp");
   // The most the clip reader's caps let through: 64 sequences, 1000 frames.
   if (!Save(out + "/shadow_full.clp", SequencesClip(64, 15))) return Fail("cannot write shadow_full.clp");
-  const Bytes scans = clipfile::RepeatLastScan(EncodeProgressive(400, 400), 20000);
+  const Bytes scans = clipfile::RepeatLastScan(EncodeFlat(400, 400, true, false), 20000);
   if (!Save(out + "/intro.clp", JpegClip(scans, 400, 400))) return Fail("cannot write intro.clp");
 
   const int side = 4096;
@@ -166,5 +234,39 @@ int main(int argc, char** argv) {
 
   // 1 MiB of samples, the most a sound file may hold: 262 s at the lowest rate.
   if (!Save(out + "/long.wav", QuietWave(4000, (1u << 20) - 44))) return Fail("cannot write long.wav");
+  // The longest interface sound (5 s) at the highest rate: the conversion to the device's format
+  // starts from a work buffer four times its size. And at that rate as many frames as the bank
+  // takes, those of 5 s at the device's rate.
+  if (!Save(out + "/fast.wav", QuietWave(192000, 192000 * 5)) ||
+      !Save(out + "/fast_cap.wav", QuietWave(192000, kMaxSoundFrames)))
+    return Fail("cannot write the fast sounds");
+
+  // Help texts of picture tags, each under a key of its own: naming one clip of ours, naming
+  // files that are not there, and as short as a registering tag can be (an empty path) up to the
+  // file's cap; and the cap filled with one-letter words.
+  if (!SaveHelp(out + "/help_clip_tags.dat",
+                Tags(100000, [](size_t k) { return "<add_clip_" + Key(k) + "_clp/ball0.clp>"; })) ||
+      !SaveHelp(out + "/help_missing.dat",
+                Tags(140000, [](size_t k) { return "<add_jpeg_" + Key(k) + "_" + Key(k) + ".jpg>"; })) ||
+      !SaveHelp(out + "/help_short.dat", Tags(SIZE_MAX, [](size_t k) { return "<add_clip_" + Key(k) + "_>"; })) ||
+      !SaveHelp(out + "/help_words.dat", Tags(SIZE_MAX, [](size_t) { return std::string("a "); })))
+    return Fail("cannot write the help texts");
+  // The same at the help file's own cap.
+  const size_t helpCap = kMaxTextFileBytes - 16;
+  if (!SaveHelp(out + "/help_clip_tags_cap.dat",
+                Tags(SIZE_MAX, [](size_t k) { return "<add_clip_" + Key(k) + "_clp/ball0.clp>"; }, helpCap)) ||
+      !SaveHelp(out + "/help_missing_cap.dat",
+                Tags(SIZE_MAX, [](size_t k) { return "<add_jpeg_" + Key(k) + "_" + Key(k) + ".jpg>"; }, helpCap)) ||
+      !SaveHelp(out + "/help_words_cap.dat", Tags(SIZE_MAX, [](size_t) { return std::string("a "); }, helpCap)))
+    return Fail("cannot write the help texts at the cap");
+
+  // Clips of one JPEG without colour subsampling, whose decoder keeps a coefficient for every
+  // pixel of every component: progressive at 4096 x 4096, baseline at the pixel cap, and
+  // progressive (ten scans) as large as the scan cap lets it be.
+  const int capSide = CapSide(), scanSide = Side(kMaxJpegScanPixels / 10);
+  if (!Save(out + "/progressive_4096.clp", JpegClip(EncodeFlat(4096, 4096, true, true), 4096, 4096)) ||
+      !Save(out + "/baseline_cap.clp", JpegClip(EncodeFlat(capSide, capSide, false, true), capSide, capSide)) ||
+      !Save(out + "/progressive_cap.clp", JpegClip(EncodeFlat(scanSide, scanSide, true, true), scanSide, scanSide)))
+    return Fail("cannot write the JPEG clips");
   return 0;
 }

@@ -92,8 +92,9 @@ bool Convert(const unsigned char* image, size_t size, std::vector<Uint8>& sample
   cvt.buf = work.data();
   cvt.len = static_cast<int>(wave.sampleBytes);
   if (SDL_ConvertAudio(&cvt) != 0 || cvt.len_cvt <= 0) return false;
-  work.resize(static_cast<size_t>(cvt.len_cvt));
-  samples.swap(work);
+  // The work buffer is several times the sound (a fast rate shrinks to ours): the sound keeps an
+  // exact copy, not the whole buffer.
+  samples.assign(work.begin(), work.begin() + cvt.len_cvt);
   return true;
 }
 
