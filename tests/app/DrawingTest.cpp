@@ -186,7 +186,9 @@ TEST_F(DrawingRun, TheMinimiseTabIsNotLitAfterARestoreWithThePointerElsewhere) {
       h.PushAt(restoredAt, At(Event::Activate, 0, 0));
       h.PushAt(restoredAt, size(800, 600));
       h.PushAt(restoredAt, At(Event::Paint, 0, 0));
-      h.PushAt(restoredAt + 500, At(Event::KeyDown, 0x1B, 0));
+      Event esc = At(Event::KeyDown, 0, 0);
+      esc.vk = 0x1B;  // Esc ends the program
+      h.PushAt(restoredAt + 500, esc);
     }
     if (restoredAt && h.NowMs() > restoredAt + 100 && h.NowMs() < restoredAt + 400) {
       ++checks;
