@@ -177,48 +177,55 @@ void SdlPlatform::PlaceWindow() {
   const bool resizedShown = placementPending;
   placementPending = false;
   if (!isFullScreen) {
-    if (resizedShown && ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame)) return;
+    const SDL_Rect at{placedX, placedY, fbWidth, fbHeight};
+    const bool covered = resizedShown && BeginCover(at, frame, frame);
+    // A growing window is moved first and a shrinking one made smaller first, so that between
+    // the two steps it stands inside the larger of its rects: the intro's window growing to the
+    // game screen then stays under the cover, not out past it from the old place.
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    const bool grows = fbWidth >= w && fbHeight >= h;
+    if (grows) SDL_SetWindowPosition(window, placedX, placedY);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
-    SDL_SetWindowPosition(window, placedX, placedY);
+    if (!grows) SDL_SetWindowPosition(window, placedX, placedY);
+    if (covered) {
+      EndCover(at);
+      TouchAll();
+      return;
+    }
   }
   SDL_ShowWindow(window);
   TouchAll();
 }
 
-bool SdlPlatform::ReplaceWindow(const SDL_Rect& at, SDL_Surface* picture) {
+bool SdlPlatform::BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background) {
   // A window manager applies a new size and a new place as separate requests and may show the
   // window between them (the old picture at the new place, or in a corner of the new size), and
-  // a hidden window would leave the desktop bare meanwhile. A window made at its new size and
-  // place, whose background the X server paints with the picture drawn for it as it maps it,
-  // is first seen whole, over the old one it covers.
-  const std::string title = SDL_GetWindowTitle(window);
-  SDL_Window* next =
-      SDL_CreateWindow(title.c_str(), at.x, at.y, at.w, at.h, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
-  if (!next) return false;
-  if (!SetBackgroundPicture(next, picture)) {
-    SDL_DestroyWindow(next);
-    return false;
-  }
-  SetWindowIcons(next, icons, 2);
-  SDL_ShowWindow(next);
-  SDL_DestroyWindow(window);
-  window = next;
-  TouchAll();
-  return true;
+  // a hidden window would leave the desktop bare meanwhile. A cover showing the picture to come
+  // hides those steps; the window itself stays, so whatever follows it on the desktop keeps it.
+  if (!SetBackgroundPicture(window, background)) return false;
+  cover = ShowCover(window, at, picture);
+  return cover != 0;
 }
 
-bool SdlPlatform::ReplaceWithFullScreen(const SDL_Rect& display) {
-  if (!EnsureFramebuffer()) return false;
+void SdlPlatform::EndCover(const SDL_Rect& at) {
+  // Bounded: a window manager that never places the window costs a moment, not the game. The X
+  // server paints what the cover leaves with the window's background, the picture drawn for it.
+  WaitUntilShownAt(window, at, 500);
+  RemoveCover(window, cover);
+  cover = 0;
+}
+
+SDL_Surface* SdlPlatform::ScaledPicture(const SDL_Rect& display) {
+  if (!EnsureFramebuffer()) return nullptr;
   // The picture scaled over the display as a whole present leaves it, black beside it.
   SDL_Surface* scaled = SDL_CreateRGBSurfaceWithFormat(0, display.w, display.h, 32, frame->format->format);
-  if (!scaled) return false;
+  if (!scaled) return nullptr;
   SDL_FillRect(scaled, nullptr, 0);
   ScaleArea(FullScreenScale::Fit(fbWidth, fbHeight, display.w, display.h), static_cast<const uint8_t*>(frame->pixels),
             frame->pitch, 0, 0, fbWidth, fbHeight, static_cast<uint8_t*>(scaled->pixels), scaled->pitch, display.w,
             display.h);
-  const bool replaced = ReplaceWindow(display, scaled);
-  SDL_FreeSurface(scaled);
-  return replaced;
+  return scaled;
 }
 
 void SdlPlatform::Minimise() {
@@ -259,7 +266,7 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       Queue(e);
       break;
     case SDL_WINDOWEVENT:
-      // A replaced window's last events speak of a window that is gone.
+      // Only the game window's own.
       if (!window || sdl.window.windowID != SDL_GetWindowID(window)) break;
       switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
@@ -508,30 +515,26 @@ bool SdlPlatform::EnterFullScreen() {
   SDL_Rect display{0, 0, 0, 0};
   int index = SDL_GetWindowDisplayIndex(window);
   if (SDL_GetDisplayBounds(index < 0 ? 0 : index, &display) != 0 || display.w <= 0 || display.h <= 0) return false;
-  // A window made full screen is first seen with its scaled picture, never the old one moved
-  // to the display's corner nor a blank display.
-  if (ReplaceWithFullScreen(display)) {
-    // Where there is a window manager, it puts the window above its panels.
-    SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    isFullScreen = true;
-    Pump();
-    TouchAll();
-    Flush();
-    return true;
-  }
-  // Else the window first covers the display by its own geometry, which needs no window
-  // manager; the full-screen state then asks one, where there is one, to put it above its
-  // panels. What it grows by is painted black by the X server at once, not left showing the
-  // old picture or a window manager's frame until the first scaled present.
-  SetBackgroundColour(window, 0);
+  // The display is first seen with the scaled picture over it, never the old window moved to
+  // its corner nor a blank display.
+  SDL_Surface* scaled = ScaledPicture(display);
+  const bool covered = scaled && BeginCover(display, scaled, scaled);
+  if (scaled) SDL_FreeSurface(scaled);
+  // Without a cover, what the window grows by is painted black by the X server at once, not
+  // left showing the old picture or a window manager's frame until the first scaled present.
+  if (!covered) SetBackgroundColour(window, 0);
+  // The window covers the display by its own geometry, which needs no window manager; the
+  // full-screen state then asks one, where there is one, to put it above its panels.
   SDL_SetWindowPosition(window, display.x, display.y);
   SDL_SetWindowSize(window, display.w, display.h);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
+    if (covered) EndCover(SDL_Rect{placedX, placedY, fbWidth, fbHeight});
     return false;
   }
+  if (covered) EndCover(display);
   isFullScreen = true;
   Pump();
   TouchAll();
@@ -542,27 +545,27 @@ bool SdlPlatform::EnterFullScreen() {
 void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen || DisplayLost()) return;
   isFullScreen = false;
-  if (ReplaceFromFullScreen()) return;
+  // A window manager shrinks a window and moves it in separate steps, the picture standing in
+  // the display's corner or spread from the window's place between them. The full-screen
+  // window shows the picture unscaled at the window's place first, black around it, and a cover
+  // of that hides the steps: only the desktop around the window comes back.
+  const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
+  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  bool covered = false;
+  if (surface && EnsureFramebuffer()) {
+    int x = 0, y = 0;
+    SDL_GetWindowPosition(window, &x, &y);
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_Rect at{placedX - x, placedY - y, fbWidth, fbHeight};
+    SDL_BlitSurface(frame, nullptr, surface, &at);
+    SDL_UpdateWindowSurface(window);
+    covered = BeginCover(SDL_Rect{x, y, surface->w, surface->h}, surface, frame);
+  }
   SDL_SetWindowFullscreen(window, 0);
   SDL_SetWindowSize(window, fbWidth, fbHeight);
   SDL_SetWindowPosition(window, placedX, placedY);
+  if (covered) EndCover(placed);
   TouchAll();
-}
-
-bool SdlPlatform::ReplaceFromFullScreen() {
-  // A window manager shrinks a window and moves it in separate steps, the picture standing in
-  // the display's corner or spread from the window's place between them. The full-screen
-  // window shows the picture unscaled at the window's place first, black around it, and a
-  // window made there with that picture takes over: only the desktop around it comes back.
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
-  if (!surface || !EnsureFramebuffer()) return false;
-  int x = 0, y = 0;
-  SDL_GetWindowPosition(window, &x, &y);
-  SDL_FillRect(surface, nullptr, 0);
-  SDL_Rect at{placedX - x, placedY - y, fbWidth, fbHeight};
-  SDL_BlitSurface(frame, nullptr, surface, &at);
-  SDL_UpdateWindowSurface(window);
-  return ReplaceWindow(SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame);
 }
 
 bool SdlPlatform::ClipboardText(std::string& out) {

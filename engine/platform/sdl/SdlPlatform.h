@@ -65,14 +65,14 @@ class SdlPlatform : public Platform {
   bool EnsureFramebuffer();
   // Gives the window the place and size SetWindowRect recorded, and shows it.
   void PlaceWindow();
-  // Puts a new window at `at`, shown with `picture`, in place of the shown one; false, changing
-  // nothing, where it cannot.
-  bool ReplaceWindow(const SDL_Rect& at, SDL_Surface* picture);
-  // The same, full screen over `display`, shown with the client picture scaled as presents show it.
-  bool ReplaceWithFullScreen(const SDL_Rect& display);
-  // The same back at the recorded place and size, from full screen; where it cannot, the
-  // full-screen window is left showing the unscaled picture at that place.
-  bool ReplaceFromFullScreen();
+  // Shows a cover of `picture` at `at` (screen pixels) over the window, and makes `background`
+  // what the X server paints in the window; false where it cannot.
+  bool BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background);
+  // Takes the cover away once the window stands at `at`, or a moment later.
+  void EndCover(const SDL_Rect& at);
+  // The client picture scaled over `display` as presents show it, black beside it; null where it
+  // cannot be made. The caller frees it.
+  SDL_Surface* ScaledPicture(const SDL_Rect& display);
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
@@ -92,6 +92,7 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
+  uintptr_t cover = 0;  // the X window over ours while it changes place or size
   // The modifiers of the last press of a key that types: its text follows it in the queue, often
   // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;

@@ -33,36 +33,92 @@ bool FindTarget(SDL_Window* window, XTarget& target) {
          visual->blue_mask == 0xFF;
 }
 
-}  // namespace
-
-bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture) {
-  XTarget target;
-  if (!picture || picture->format->BytesPerPixel != 4 || !FindTarget(window, target)) return false;
+// A pixmap of the target's depth holding `picture`; 0 where it cannot be made.
+Pixmap MakePixmap(const XTarget& target, SDL_Surface* picture) {
+  if (!picture || picture->format->BytesPerPixel != 4) return 0;
   const bool locked = SDL_MUSTLOCK(picture) && SDL_LockSurface(picture) == 0;
-  if (SDL_MUSTLOCK(picture) && !locked) return false;
+  if (SDL_MUSTLOCK(picture) && !locked) return 0;
   XImage* image = XCreateImage(target.display, target.attributes.visual, static_cast<unsigned>(target.attributes.depth),
                                ZPixmap, 0, static_cast<char*>(picture->pixels), static_cast<unsigned>(picture->w),
                                static_cast<unsigned>(picture->h), 32, picture->pitch);
-  bool done = false;
+  Pixmap pixmap = 0;
   if (image && image->bits_per_pixel == 32) {
-    const Pixmap pixmap = XCreatePixmap(target.display, target.window, static_cast<unsigned>(picture->w),
-                                        static_cast<unsigned>(picture->h),
-                                        static_cast<unsigned>(target.attributes.depth));
+    pixmap = XCreatePixmap(target.display, target.window, static_cast<unsigned>(picture->w),
+                           static_cast<unsigned>(picture->h), static_cast<unsigned>(target.attributes.depth));
     GC gc = XCreateGC(target.display, pixmap, 0, nullptr);
     XPutImage(target.display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(picture->w),
               static_cast<unsigned>(picture->h));
     XFreeGC(target.display, gc);
-    XSetWindowBackgroundPixmap(target.display, target.window, pixmap);
-    // The window holds on to it as long as it is its background.
-    XFreePixmap(target.display, pixmap);
-    done = true;
   }
   if (image) {
     image->data = nullptr;  // the surface's own
     XDestroyImage(image);
   }
   if (locked) SDL_UnlockSurface(picture);
-  return done;
+  return pixmap;
+}
+
+}  // namespace
+
+bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture) {
+  XTarget target;
+  if (!FindTarget(window, target)) return false;
+  const Pixmap pixmap = MakePixmap(target, picture);
+  if (!pixmap) return false;
+  XSetWindowBackgroundPixmap(target.display, target.window, pixmap);
+  // The window holds on to it as long as it is its background.
+  XFreePixmap(target.display, pixmap);
+  return true;
+}
+
+uintptr_t ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture) {
+  XTarget target;
+  if (!FindTarget(window, target) || at.w <= 0 || at.h <= 0) return 0;
+  const Pixmap pixmap = MakePixmap(target, picture);
+  if (!pixmap) return 0;
+  // Override-redirect: no window manager places, frames, focuses or lists it, and the server
+  // maps it at once above every other window.
+  XSetWindowAttributes attributes{};
+  attributes.override_redirect = True;
+  attributes.background_pixmap = pixmap;
+  attributes.border_pixel = 0;
+  attributes.colormap = target.attributes.colormap;
+  const Window cover =
+      XCreateWindow(target.display, target.attributes.root, at.x, at.y, static_cast<unsigned>(at.w),
+                    static_cast<unsigned>(at.h), 0, target.attributes.depth, InputOutput, target.attributes.visual,
+                    CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+  XFreePixmap(target.display, pixmap);
+  if (!cover) return 0;
+  XMapRaised(target.display, cover);
+  // Its picture is on the screen once the server has done the map.
+  XSync(target.display, False);
+  return cover;
+}
+
+void RemoveCover(SDL_Window* window, uintptr_t cover) {
+  XTarget target;
+  if (!cover || !FindTarget(window, target)) return;
+  XDestroyWindow(target.display, static_cast<Window>(cover));
+  XSync(target.display, False);
+}
+
+bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs) {
+  XTarget target;
+  const Uint32 start = SDL_GetTicks();
+  for (;;) {
+    // A window manager places the window when it gets to it: each look asks the server anew.
+    if (!FindTarget(window, target)) return false;
+    if (target.attributes.map_state == IsViewable && target.attributes.width == at.w &&
+        target.attributes.height == at.h) {
+      int x = 0, y = 0;
+      Window child = 0;
+      if (XTranslateCoordinates(target.display, target.window, target.attributes.root, 0, 0, &x, &y, &child) &&
+          x == at.x && y == at.y)
+        return true;
+    }
+    if (SDL_GetTicks() - start >= static_cast<Uint32>(timeoutMs)) return false;
+    SDL_Delay(2);
+  }
 }
 
 void SetBackgroundColour(SDL_Window* window, uint32_t rgb) {
@@ -74,6 +130,9 @@ void SetBackgroundColour(SDL_Window* window, uint32_t rgb) {
 
 bool SetBackgroundPicture(SDL_Window*, SDL_Surface*) { return false; }
 void SetBackgroundColour(SDL_Window*, uint32_t) {}
+uintptr_t ShowCover(SDL_Window*, const SDL_Rect&, SDL_Surface*) { return 0; }
+void RemoveCover(SDL_Window*, uintptr_t) {}
+bool WaitUntilShownAt(SDL_Window*, const SDL_Rect&, int) { return false; }
 
 #endif
 
