@@ -3,7 +3,7 @@
 # through entering and leaving full screen, with and without a window manager: the window a
 # desktop found for the intro (a task bar, a tool that follows the game) is the one that becomes
 # the game screen at its place, then the full-screen window, then the game screen again, and it
-# stays the game's only visible window.
+# stays the game's only visible window, the one that has the keyboard.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
@@ -31,6 +31,11 @@ for wm in none openbox; do
     [ "$ids" = "$first" ] || { fail "$1: the visible windows are ${ids:-none}, not the intro's $first"; return 1; }
     eval "$(x getwindowgeometry --shell "$first" 2>/dev/null | grep -E '^(X|Y)=')"
     [ "$X $Y" = "$2 $3" ] || { fail "$1: the window stands at $X $Y, not $2 $3"; return 1; }
+    # A window manager gives the keyboard to the window it manages, so keys still reach the game.
+    if [ $wm != none ]; then
+      focus=$(x getwindowfocus 2>/dev/null)
+      [ "$focus" = "$first" ] || { fail "$1: the keyboard goes to window ${focus:-none}, not $first"; return 1; }
+    fi
     echo "window manager $wm: $1: still window $first at $X $Y"
   }
   sleep 0.5
