@@ -33,7 +33,7 @@ done
 [ -n "$window" ] || fail "no visible window of the game within 30 s:"
 # The pointer rests where the tab will stand, off the intro's smaller window.
 x mousemove $((gameX + helpX)) $((gameY + 8))
-# The intro hands over on its own after 6 s, to a window of its own made at the game's size.
+# The intro hands over on its own after 6 s; its window then has the game's size.
 gameWindow() {
   local w
   for w in $(x search --onlyvisible --pid $gpid 2>/dev/null); do
