@@ -531,7 +531,12 @@ bool SdlPlatform::EnterFullScreen() {
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
-    if (covered) EndCover(SDL_Rect{placedX, placedY, fbWidth, fbHeight});
+    if (covered) {
+      // Back at its place, the window is painted with its own picture again, not the scaled one.
+      SetBackgroundPicture(window, frame);
+      EndCover(SDL_Rect{placedX, placedY, fbWidth, fbHeight});
+      TouchAll();
+    }
     return false;
   }
   if (covered) EndCover(display);
