@@ -179,15 +179,10 @@ void SdlPlatform::PlaceWindow() {
   if (!isFullScreen) {
     const SDL_Rect at{placedX, placedY, fbWidth, fbHeight};
     const bool covered = resizedShown && BeginCover(at, frame, frame);
-    // A growing window is moved first and a shrinking one made smaller first, so that between
-    // the two steps it stands inside the larger of its rects: the intro's window growing to the
-    // game screen then stays under the cover, not out past it from the old place.
-    int w = 0, h = 0;
-    SDL_GetWindowSize(window, &w, &h);
-    const bool grows = fbWidth >= w && fbHeight >= h;
-    if (grows) SDL_SetWindowPosition(window, placedX, placedY);
+    // Moved first, resized last: SDL raises the window as it resizes it, above the cover too, so
+    // it must then stand at its new place; and growing from there it stays under the cover.
+    SDL_SetWindowPosition(window, placedX, placedY);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
-    if (!grows) SDL_SetWindowPosition(window, placedX, placedY);
     if (covered) {
       EndCover(at);
       TouchAll();
@@ -204,16 +199,14 @@ bool SdlPlatform::BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surfa
   // a hidden window would leave the desktop bare meanwhile. A cover showing the picture to come
   // hides those steps; the window itself stays, so whatever follows it on the desktop keeps it.
   if (!SetBackgroundPicture(window, background)) return false;
-  cover = ShowCover(window, at, picture);
-  return cover != 0;
+  return ShowCover(window, at, picture, cover);
 }
 
 void SdlPlatform::EndCover(const SDL_Rect& at) {
   // Bounded: a window manager that never places the window costs a moment, not the game. The X
   // server paints what the cover leaves with the window's background, the picture drawn for it.
   WaitUntilShownAt(window, at, 500);
-  RemoveCover(window, cover);
-  cover = 0;
+  HideCover(window, cover);
 }
 
 SDL_Surface* SdlPlatform::ScaledPicture(const SDL_Rect& display) {
@@ -237,7 +230,11 @@ void SdlPlatform::Restore() {
 }
 
 void SdlPlatform::DestroyWindow() {
-  if (window && !DisplayLost()) SDL_DestroyWindow(window);
+  if (window && !DisplayLost()) {
+    DestroyCover(window, cover);
+    SDL_DestroyWindow(window);
+  }
+  cover = 0;
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
@@ -529,8 +526,8 @@ bool SdlPlatform::EnterFullScreen() {
   SDL_SetWindowSize(window, display.w, display.h);
   if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
     SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowSize(window, fbWidth, fbHeight);
     SDL_SetWindowPosition(window, placedX, placedY);
+    SDL_SetWindowSize(window, fbWidth, fbHeight);
     if (covered) {
       // Back at its place, the window is painted with its own picture again, not the scaled one.
       SetBackgroundPicture(window, frame);
@@ -558,17 +555,20 @@ void SdlPlatform::LeaveFullScreen() {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   bool covered = false;
   if (surface && EnsureFramebuffer()) {
-    int x = 0, y = 0;
-    SDL_GetWindowPosition(window, &x, &y);
+    // SDL's own record of the place may still wait on the window manager's word of a move.
+    SDL_Rect shown{0, 0, surface->w, surface->h};
+    if (!PlaceOnScreen(window, shown)) SDL_GetWindowPosition(window, &shown.x, &shown.y);
     SDL_FillRect(surface, nullptr, 0);
-    SDL_Rect at{placedX - x, placedY - y, fbWidth, fbHeight};
+    SDL_Rect at{placedX - shown.x, placedY - shown.y, fbWidth, fbHeight};
     SDL_BlitSurface(frame, nullptr, surface, &at);
     SDL_UpdateWindowSurface(window);
-    covered = BeginCover(SDL_Rect{x, y, surface->w, surface->h}, surface, frame);
+    covered = BeginCover(SDL_Rect{shown.x, shown.y, surface->w, surface->h}, surface, frame);
   }
   SDL_SetWindowFullscreen(window, 0);
-  SDL_SetWindowSize(window, fbWidth, fbHeight);
+  // Moved first, as the hand-over does it: resized at the display's corner, the window would be
+  // raised there above the cover.
   SDL_SetWindowPosition(window, placedX, placedY);
+  SDL_SetWindowSize(window, fbWidth, fbHeight);
   if (covered) EndCover(placed);
   TouchAll();
 }

@@ -68,7 +68,7 @@ class SdlPlatform : public Platform {
   // Shows a cover of `picture` at `at` (screen pixels) over the window, and makes `background`
   // what the X server paints in the window; false where it cannot.
   bool BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background);
-  // Takes the cover away once the window stands at `at`, or a moment later.
+  // Takes the cover off once the window stands at `at`, or a moment later.
   void EndCover(const SDL_Rect& at);
   // The client picture scaled over `display` as presents show it, black beside it; null where it
   // cannot be made. The caller frees it.
@@ -92,7 +92,7 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
-  uintptr_t cover = 0;  // the X window over ours while it changes place or size
+  uintptr_t cover = 0;  // the X window shown over ours while it changes place or size; 0 before
   // The modifiers of the last press of a key that types: its text follows it in the queue, often
   // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;

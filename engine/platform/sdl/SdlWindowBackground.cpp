@@ -71,51 +71,67 @@ bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture) {
   return true;
 }
 
-uintptr_t ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture) {
+bool ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture, uintptr_t& cover) {
   XTarget target;
-  if (!FindTarget(window, target) || at.w <= 0 || at.h <= 0) return 0;
+  if (!FindTarget(window, target) || at.w <= 0 || at.h <= 0) return false;
   const Pixmap pixmap = MakePixmap(target, picture);
-  if (!pixmap) return 0;
-  // Override-redirect: no window manager places, frames, focuses or lists it, and the server
-  // maps it at once above every other window.
-  XSetWindowAttributes attributes{};
-  attributes.override_redirect = True;
-  attributes.background_pixmap = pixmap;
-  attributes.border_pixel = 0;
-  attributes.colormap = target.attributes.colormap;
-  const Window cover =
-      XCreateWindow(target.display, target.attributes.root, at.x, at.y, static_cast<unsigned>(at.w),
-                    static_cast<unsigned>(at.h), 0, target.attributes.depth, InputOutput, target.attributes.visual,
-                    CWOverrideRedirect | CWBackPixmap | CWBorderPixel | CWColormap, &attributes);
+  if (!pixmap) return false;
+  if (!cover) {
+    // Override-redirect: no window manager places, frames, focuses or lists it, and the server
+    // maps it at once above every other window.
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.border_pixel = 0;
+    attributes.colormap = target.attributes.colormap;
+    cover = XCreateWindow(target.display, target.attributes.root, at.x, at.y, static_cast<unsigned>(at.w),
+                          static_cast<unsigned>(at.h), 0, target.attributes.depth, InputOutput,
+                          target.attributes.visual, CWOverrideRedirect | CWBorderPixel | CWColormap, &attributes);
+  } else {
+    XMoveResizeWindow(target.display, static_cast<Window>(cover), at.x, at.y, static_cast<unsigned>(at.w),
+                      static_cast<unsigned>(at.h));
+  }
+  if (cover) {
+    XSetWindowBackgroundPixmap(target.display, static_cast<Window>(cover), pixmap);
+    XMapRaised(target.display, static_cast<Window>(cover));
+  }
   XFreePixmap(target.display, pixmap);
-  if (!cover) return 0;
-  XMapRaised(target.display, cover);
   // Its picture is on the screen once the server has done the map.
   XSync(target.display, False);
-  return cover;
+  return cover != 0;
 }
 
-void RemoveCover(SDL_Window* window, uintptr_t cover) {
+void HideCover(SDL_Window* window, uintptr_t cover) {
   XTarget target;
   if (!cover || !FindTarget(window, target)) return;
-  XDestroyWindow(target.display, static_cast<Window>(cover));
+  XUnmapWindow(target.display, static_cast<Window>(cover));
   XSync(target.display, False);
+}
+
+void DestroyCover(SDL_Window* window, uintptr_t& cover) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (cover && window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
+    XDestroyWindow(info.info.x11.display, static_cast<Window>(cover));
+  cover = 0;
+}
+
+bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect) {
+  XTarget target;
+  if (!FindTarget(window, target) || target.attributes.map_state != IsViewable) return false;
+  int x = 0, y = 0;
+  Window child = 0;
+  if (!XTranslateCoordinates(target.display, target.window, target.attributes.root, 0, 0, &x, &y, &child))
+    return false;
+  rect = SDL_Rect{x, y, target.attributes.width, target.attributes.height};
+  return true;
 }
 
 bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs) {
-  XTarget target;
   const Uint32 start = SDL_GetTicks();
   for (;;) {
     // A window manager places the window when it gets to it: each look asks the server anew.
-    if (!FindTarget(window, target)) return false;
-    if (target.attributes.map_state == IsViewable && target.attributes.width == at.w &&
-        target.attributes.height == at.h) {
-      int x = 0, y = 0;
-      Window child = 0;
-      if (XTranslateCoordinates(target.display, target.window, target.attributes.root, 0, 0, &x, &y, &child) &&
-          x == at.x && y == at.y)
-        return true;
-    }
+    SDL_Rect now{0, 0, 0, 0};
+    if (PlaceOnScreen(window, now) && now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h) return true;
     if (SDL_GetTicks() - start >= static_cast<Uint32>(timeoutMs)) return false;
     SDL_Delay(2);
   }
@@ -130,8 +146,10 @@ void SetBackgroundColour(SDL_Window* window, uint32_t rgb) {
 
 bool SetBackgroundPicture(SDL_Window*, SDL_Surface*) { return false; }
 void SetBackgroundColour(SDL_Window*, uint32_t) {}
-uintptr_t ShowCover(SDL_Window*, const SDL_Rect&, SDL_Surface*) { return 0; }
-void RemoveCover(SDL_Window*, uintptr_t) {}
+bool ShowCover(SDL_Window*, const SDL_Rect&, SDL_Surface*, uintptr_t&) { return false; }
+void HideCover(SDL_Window*, uintptr_t) {}
+void DestroyCover(SDL_Window*, uintptr_t& cover) { cover = 0; }
+bool PlaceOnScreen(SDL_Window*, SDL_Rect&) { return false; }
 bool WaitUntilShownAt(SDL_Window*, const SDL_Rect&, int) { return false; }
 
 #endif

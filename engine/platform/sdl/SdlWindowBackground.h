@@ -13,12 +13,19 @@ namespace platform {
 bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture);
 // The window's background becomes one colour (0xRRGGBB); nothing where it cannot.
 void SetBackgroundColour(SDL_Window* window, uint32_t rgb);
-// A window of the program's own, above every other, that shows `picture` at `at` (screen pixels)
+// Shows a window of the program's own, above every other, with `picture` at `at` (screen pixels)
 // from the moment this returns, while `window` changes beneath it; no window manager handles it.
-// 0 where it cannot be made (as where SetBackgroundPicture cannot).
-uintptr_t ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture);
-// Takes a cover away, showing what stands beneath it.
-void RemoveCover(SDL_Window* window, uintptr_t cover);
+// `cover` is that window, made at the first call (0 before) and used again by later ones. False
+// where it cannot be shown (as where SetBackgroundPicture cannot).
+bool ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture, uintptr_t& cover);
+// Takes a cover off the screen, showing what stands beneath it. It is kept, not destroyed: a
+// desktop tool going through the windows fails on one that goes while it looks.
+void HideCover(SDL_Window* window, uintptr_t cover);
+// Destroys the cover, with the window it belongs to.
+void DestroyCover(SDL_Window* window, uintptr_t& cover);
+// Where the shown window stands on the screen and its size, as the X server has it now, not as
+// SDL last heard; false where it cannot tell.
+bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect);
 // Waits, at most timeoutMs, until `window` is mapped at `at` (screen pixels) with that size.
 bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs);
 
