@@ -555,9 +555,8 @@ void SdlPlatform::LeaveFullScreen() {
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   bool covered = false;
   if (surface && EnsureFramebuffer()) {
-    // SDL's own record of the place may still wait on the window manager's word of a move.
     SDL_Rect shown{0, 0, surface->w, surface->h};
-    if (!PlaceOnScreen(window, shown)) SDL_GetWindowPosition(window, &shown.x, &shown.y);
+    SDL_GetWindowPosition(window, &shown.x, &shown.y);
     SDL_FillRect(surface, nullptr, 0);
     SDL_Rect at{placedX - shown.x, placedY - shown.y, fbWidth, fbHeight};
     SDL_BlitSurface(frame, nullptr, surface, &at);
