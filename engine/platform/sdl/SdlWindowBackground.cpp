@@ -115,6 +115,9 @@ void DestroyCover(SDL_Window* window, uintptr_t& cover) {
   cover = 0;
 }
 
+namespace {
+
+// Where the shown window stands on the screen and its size, as the X server has it now.
 bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect) {
   XTarget target;
   if (!FindTarget(window, target) || target.attributes.map_state != IsViewable) return false;
@@ -125,6 +128,8 @@ bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect) {
   rect = SDL_Rect{x, y, target.attributes.width, target.attributes.height};
   return true;
 }
+
+}  // namespace
 
 bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs) {
   const Uint32 start = SDL_GetTicks();
@@ -149,7 +154,6 @@ void SetBackgroundColour(SDL_Window*, uint32_t) {}
 bool ShowCover(SDL_Window*, const SDL_Rect&, SDL_Surface*, uintptr_t&) { return false; }
 void HideCover(SDL_Window*, uintptr_t) {}
 void DestroyCover(SDL_Window*, uintptr_t& cover) { cover = 0; }
-bool PlaceOnScreen(SDL_Window*, SDL_Rect&) { return false; }
 bool WaitUntilShownAt(SDL_Window*, const SDL_Rect&, int) { return false; }
 
 #endif

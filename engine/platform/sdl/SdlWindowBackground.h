@@ -23,9 +23,6 @@ bool ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture, uin
 void HideCover(SDL_Window* window, uintptr_t cover);
 // Destroys the cover, with the window it belongs to.
 void DestroyCover(SDL_Window* window, uintptr_t& cover);
-// Where the shown window stands on the screen and its size, as the X server has it now; false
-// where it cannot tell.
-bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect);
 // Waits, at most timeoutMs, until `window` is mapped at `at` (screen pixels) with that size.
 bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs);
 
