@@ -263,8 +263,6 @@ void SdlPlatform::Translate(const SDL_Event& sdl) {
       Queue(e);
       break;
     case SDL_WINDOWEVENT:
-      // Only the game window's own.
-      if (!window || sdl.window.windowID != SDL_GetWindowID(window)) break;
       switch (sdl.window.event) {
         case SDL_WINDOWEVENT_EXPOSED:
           e.type = Event::Paint;

@@ -108,10 +108,8 @@ void HideCover(SDL_Window* window, uintptr_t cover) {
 }
 
 void DestroyCover(SDL_Window* window, uintptr_t& cover) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (cover && window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11)
-    XDestroyWindow(info.info.x11.display, static_cast<Window>(cover));
+  XTarget target;
+  if (cover && FindTarget(window, target)) XDestroyWindow(target.display, static_cast<Window>(cover));
   cover = 0;
 }
 
