@@ -61,6 +61,7 @@ bool OWindow::Create(const char* titleText, const char* /*className*/, int width
   }
   created = true;
   destroyed = false;
+  fullScreen = 0;  // a new window; the last one's may have ended in full screen
   liveWindow = this;
   std::snprintf(title, sizeof title, "%s", titleText ? titleText : "");
   if (!OnCreate()) {
@@ -134,11 +135,12 @@ void OWindow::Close() {
 void OWindow::DestroyWindow() {
   if (destroyed) return;
   destroyed = true;
+  // The desktop gets its display back, but fullScreen keeps the player's last choice: the closing
+  // save, which runs after this, records it for the next start.
   if (backend) {
     if (fullScreen) backend->LeaveFullScreen();
     backend->DestroyWindow();
   }
-  fullScreen = 0;
 }
 
 void OWindow::GetMousePos(int& x, int& y) {
@@ -181,8 +183,8 @@ int OWindow::BlitBitmap(OBitmap* picture, int x, int y, const RECT* source) {
 }
 
 bool OWindow::EnterFullScreen() {
-  if (fullScreen) return true;
   if (!backend || destroyed) return false;
+  if (fullScreen) return true;
   // A failed switch leaves the window as it was; nothing half-made stays behind.
   if (!backend->EnterFullScreen()) return false;
   fullScreen = 1;

@@ -14,6 +14,7 @@
 #include "app/OMainWindow.h"
 #include "app/ProgramFixture.h"
 #include "dialogs/AGameOverWnd.h"
+#include "engine/clip/OClipButton.h"
 #include "engine/clip/OClipEdit.h"
 #include "engine/config/OConfig.h"
 #include "engine/core/SaveFolderLock.h"
@@ -273,6 +274,91 @@ TEST_F(SessionEnd, AFailedClosingSaveIsToldInOneBoxUnlessACloseSignalEndedTheSes
     }
   }
   std::system(("rm -rf '" + saveDir + "'").c_str());
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}
+
+// Full screen is the player's choice like any option: however the session ends while the game
+// covers the display, the save says so, and the next start comes back in full screen.
+TEST_F(SessionEnd, EveryEndInFullScreenSavesItAndTheNextStartReturnsToIt) {
+  enum End { Esc, CloseTab, QuitDialog, Terminate, Logout, DisplayLoss };
+  struct Case {
+    const char* what;
+    End end;
+  };
+  const Case cases[] = {{"Esc", Esc},
+                        {"the close tab with Autosave on", CloseTab},
+                        {"the Quit dialog's OK", QuitDialog},
+                        {"SIGTERM", Terminate},
+                        {"a logout's SIGTERM and SIGHUP", Logout},
+                        {"a lost display", DisplayLoss}};
+  auto press = [](HeadlessPlatform& h, const OClipButton* button) {
+    Event e;
+    e.x = static_cast<int>(button->x) + button->width / 2;
+    e.y = static_cast<int>(button->y) + button->height * 3 / 4;
+    for (Event::Type type : {Event::MouseMove, Event::LButtonDown, Event::LButtonUp}) {
+      e.type = type;
+      h.PushAt(h.NowMs() + 10, e);
+    }
+  };
+  platform::CatchCloseSignals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove(SavePath().c_str());
+    platform::TakeCloseSignal();
+    fullScreenRequested = false;  // one process per start; here the last start's flag would stay
+    {
+      HeadlessPlatform host;
+      host.Key(0x1B, 500);  // ends the intro
+      enum { Playing, Switching, Full, Ending, Ended } step = Playing;
+      std::string atLoss;
+      host.onWait = [&](HeadlessPlatform& h) {
+        if (step == Ending && c.end == QuitDialog && currentScreen && currentScreen == exitScreen) {
+          step = Ended;
+          h.Key(VK_RETURN, 10);  // the Quit dialog's OK
+          return;
+        }
+        if (!GameIsCurrent()) return;
+        if (step == Playing) {
+          step = Switching;
+          Game()->autosave = c.end == CloseTab;
+          press(h, Game()->fullScreenButton);
+        } else if (step == Switching && h.fullScreen) {
+          step = Full;
+        } else if (step == Full) {
+          step = Ending;
+          if (c.end == Esc) h.Key(0x1B, 10);
+          if (c.end == CloseTab || c.end == QuitDialog) press(h, Game()->closeButton);
+          if (c.end == Terminate) std::raise(SIGTERM);
+          if (c.end == Logout) std::raise(SIGTERM), std::raise(SIGHUP);
+          if (c.end == DisplayLoss) {
+            // What the real backend runs when the display goes; the process ends there, so the
+            // closing save that follows here is put aside below.
+            EXPECT_EQ(std::string(mainWindow.SaveAtDisplayLoss()), "the game is saved and ends");
+            atLoss = SaveBytes();
+            h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+          }
+        }
+      };
+      host.SetIdleCloseMs(60000);
+      EXPECT_EQ(VortalineMain(host), 0);
+      ASSERT_GE(step, c.end == QuitDialog ? Ended : Ending) << "the game never stood in full screen";
+      if (c.end == DisplayLoss) std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << atLoss;
+      vortaline::OConfig save;
+      ASSERT_TRUE(ReadSave(save));
+      EXPECT_EQ(save.GetInt("Game.Options.FullScreen", -1), 1);
+    }
+    HeadlessPlatform next;
+    next.Key(0x1B, 500);
+    bool fullAtStart = false;
+    next.onWait = [&](HeadlessPlatform& h) {
+      if (fullAtStart || !GameIsCurrent() || !h.fullScreen) return;
+      fullAtStart = true;
+      h.Key(0x1B, 10);
+    };
+    next.SetIdleCloseMs(20000);
+    EXPECT_EQ(VortalineMain(next), 0);
+    EXPECT_TRUE(fullAtStart) << "the next start stayed in a window";
+  }
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
 
