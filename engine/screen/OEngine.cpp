@@ -549,19 +549,28 @@ void OEngine::RepaintParents() {
   parent->RedrawAll();
 }
 
+namespace {
+// Each control's own answer to a pointer that left it; no control stands this far off.
+constexpr int kNowhere = std::numeric_limits<int>::min();
+}  // namespace
+
+// Where controls overlap, the point belongs to the first that takes it, the one the click rule
+// fires on release: the others are told the pointer is off them, so one control lights and arms.
 OClipControl* OEngine::OnMouseMove(int x, int y) {
   const int rx = x - originX, ry = y - originY;
   OClipControl* result = nullptr;
   for (size_t i = 0; i < controls.size(); ++i) {
     OClipControl* control = controls[i];
-    if (control->visible && control->OnMouseMove(rx, ry, mouseButtonDown != 0)) result = control;
+    if (!control->visible) continue;
+    if (result)
+      control->OnMouseMove(kNowhere, kNowhere, mouseButtonDown != 0);
+    else if (control->OnMouseMove(rx, ry, mouseButtonDown != 0))
+      result = control;
   }
   return result;
 }
 
 void OEngine::PutOutHover() {
-  // Each control's own answer to a pointer that left it; no control stands this far off.
-  constexpr int kNowhere = std::numeric_limits<int>::min();
   bool changed = false;
   for (OClipControl* control : controls) {
     if (!control->visible) continue;
@@ -584,7 +593,12 @@ OClipControl* OEngine::OnMouseDown(int x, int y) {
   OClipControl* result = nullptr;
   for (size_t i = 0; i < controls.size(); ++i) {
     OClipControl* control = controls[i];
-    if (control->visible && control->OnMouseDown(rx, ry)) result = control;
+    if (!control->visible) continue;
+    if (result) {
+      control->OnMouseDown(kNowhere, kNowhere);
+      control->armed = 0;  // it gave the press up, so the release cannot fire it
+    } else if (control->OnMouseDown(rx, ry))
+      result = control;
   }
   return result;
 }

@@ -21,6 +21,21 @@ OClipCheckBox* Box(AMyGame& g, int i) { return static_cast<OClipCheckBox*>(g.hud
 int CentreX(const OClip* clip) { return int(clip->x) + clip->width / 2; }
 int CentreY(const OClip* clip) { return int(clip->y) + clip->height / 2; }
 
+using Host = fixtures::HeadlessWindow;
+
+// The five title tabs, right to left, and how each shows that its click was taken.
+struct Tab {
+  const char* name;
+  OClipButton* AMyGame::*button;
+  bool (*answered)(const Host&);
+};
+const Tab kTabs[] = {
+    {"close", &AMyGame::closeButton, [](const Host&) { return currentScreen == exitScreen; }},
+    {"full screen", &AMyGame::fullScreenButton, [](const Host& h) { return h.window.fullScreen != 0; }},
+    {"minimise", &AMyGame::minimiseButton, [](const Host& h) { return h.backend.minimiseCount == 1; }},
+    {"help", &AMyGame::helpButton, [](const Host&) { return currentScreen == helpScreen; }},
+    {"mail", &AMyGame::mailButton, [](const Host& h) { return h.backend.openedUrls.size() == 1; }}};
+
 class GameWindowTest : public GameScreenTest {
  protected:
   void Press(const OClip* clip) { Click(CentreX(clip), CentreY(clip)); }
@@ -89,18 +104,7 @@ TEST_F(GameWindowTest, TheTopStripBesideTheTabsDragsTheWindow) {
 // The tabs stand over the drag strip: each answers a first click wherever it lights up, and a
 // press on one followed by a move drags nothing.
 TEST_F(GameWindowTest, ATitleTabAnswersItsFirstClickWhereverItLightsUp) {
-  using Host = fixtures::HeadlessWindow;
-  struct Tab {
-    const char* name;
-    OClipButton* AMyGame::*button;
-    bool (*answered)(const Host&);
-  } tabs[] = {
-      {"close", &AMyGame::closeButton, [](const Host&) { return currentScreen == exitScreen; }},
-      {"full screen", &AMyGame::fullScreenButton, [](const Host& h) { return h.window.fullScreen != 0; }},
-      {"minimise", &AMyGame::minimiseButton, [](const Host& h) { return h.backend.minimiseCount == 1; }},
-      {"help", &AMyGame::helpButton, [](const Host&) { return currentScreen == helpScreen; }},
-      {"mail", &AMyGame::mailButton, [](const Host& h) { return h.backend.openedUrls.size() == 1; }}};
-  for (const Tab& t : tabs) {
+  for (const Tab& t : kTabs) {
     for (int y : {0, 8, 14, 19, 20}) {
       SCOPED_TRACE(testing::Message() << t.name << " tab, row " << y);
       TearDown();
@@ -128,6 +132,61 @@ TEST_F(GameWindowTest, ATitleTabAnswersItsFirstClickWhereverItLightsUp) {
       if (currentScreen != game.get()) currentScreen->Close(1);
       helpScreen = nullptr;
     }
+  }
+}
+
+// The tabs overlap their neighbours by 7 pixels. Under any point one tab lights, and a click
+// there fires that one and no other.
+TEST_F(GameWindowTest, WhereTabsOverlapOneLightsAndItIsTheOneTheClickFires) {
+  AMyGame& g = Start(2);
+  auto lit = [&] {
+    std::vector<const Tab*> on;
+    for (const Tab& t : kTabs)
+      if ((g.*t.button)->sequenceIndex == 2) on.push_back(&t);
+    return on;
+  };
+  std::vector<int> overlaps;  // columns two tabs share
+  const int left = int((g.*kTabs[4].button)->x);
+  for (int y : {0, 10, 20}) {
+    for (int x = left; x < 800; ++x) {
+      SCOPED_TRACE(testing::Message() << "row " << y << ", column " << x);
+      OClipControl* under = g.OnMouseMove(x, y);
+      const std::vector<const Tab*> on = lit();
+      ASSERT_LE(on.size(), 1u) << on[0]->name << " and " << on[1]->name << " both light";
+      if (!on.empty()) {
+        EXPECT_EQ(under, g.*on[0]->button);
+      }
+      int hits = 0;
+      for (const Tab& t : kTabs) hits += (g.*t.button)->InsideBox(x, y) ? 1 : 0;
+      if (hits > 1 && y == 10) overlaps.push_back(x);
+    }
+  }
+  ASSERT_GE(overlaps.size(), 4u * 7) << "the tabs no longer overlap; this test sees nothing";
+  for (int x : overlaps) {
+    SCOPED_TRACE(testing::Message() << "row 10, column " << x);
+    TearDown();
+    SetUp();
+    AMyGame& fresh = Start(2);
+    WithDialogs();
+    auto help = std::make_unique<StandInDialog>(&host->window);
+    helpScreen = help.get();
+    fresh.autosave = false;  // the close tab asks first
+    fresh.OnMouseMove(x, 10);
+    const Tab* shown = nullptr;
+    for (const Tab& t : kTabs)
+      if ((fresh.*t.button)->sequenceIndex == 2) shown = &t;
+    ASSERT_NE(shown, nullptr) << "no tab lights where two stand";
+    EXPECT_EQ(fresh.OnMouseDown(x, 10), fresh.*shown->button);
+    for (const Tab& t : kTabs)
+      if (&t != shown) {
+        EXPECT_NE((fresh.*t.button)->sequenceIndex, 2) << t.name << " lights under the press";
+      }
+    fresh.OnMouseUp(x, 10);
+    for (const Tab& t : kTabs)
+      EXPECT_EQ(t.answered(*host), &t == shown) << t.name << (&t == shown ? " did not answer" : " answered");
+    if (host->window.fullScreen) host->window.LeaveFullScreen();
+    if (currentScreen != game.get()) currentScreen->Close(1);
+    helpScreen = nullptr;
   }
 }
 
