@@ -328,14 +328,24 @@ void ATextBox::OnMouseDown(OClipControl* control) {
   }
 }
 
+int ATextBox::PagingPlace() const {
+  const std::vector<long long> tops = LineTops(*text);
+  const size_t n = tops.size() - 1;
+  size_t k = 0;
+  while (k < n && tops[k + 1] <= position) ++k;
+  while (k < n && IsBlank(*text->lines[k])) ++k;
+  return k < n && tops[k] > position ? ToPosition(tops[k]) : position;
+}
+
 void ATextBox::TurnPage(int direction) {
   if (pixelMode) {
     const std::vector<int> starts = PageStarts();
+    const int place = PagingPlace();
     if (direction > 0) {
-      const auto below = std::upper_bound(starts.begin(), starts.end(), position);
+      const auto below = std::upper_bound(starts.begin(), starts.end(), place);
       Rest(below == starts.end() ? starts.back() : *below);
     } else {
-      const auto at = std::lower_bound(starts.begin(), starts.end(), position);
+      const auto at = std::lower_bound(starts.begin(), starts.end(), place);
       Rest(at == starts.begin() ? 0 : *(at - 1));
     }
   } else {

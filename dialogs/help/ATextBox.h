@@ -86,6 +86,10 @@ class ATextBox {
   void Place(int pos, bool wholeLines);
   // While held or dragged: Glide in pixel mode, ScrollTo by lines.
   void Move(int pos);
+  // Where the text stands for paging: text left on empty lines (by a held button or the slider)
+  // stands where its first line of text does, as no page opens on an empty line; one empty line
+  // above a page start is that page, and the next is a page further, not a line.
+  int PagingPlace() const;
   // A page down (direction 1) or up (-1): to its resting place in pixel mode, by lines else.
   void TurnPage(int direction);
   // Ends a held scroll.

@@ -278,6 +278,45 @@ TEST_F(HelpScreenTest, PagesDownAndUpAreTheSameAndKeepHeadingsWithTheirText) {
   }
 }
 
+// Wherever a held button or the slider left the text, Page Down goes to one of the pages it
+// finds from the top, and past some text: never over empty lines alone, as from the empty line
+// just above a page start to that page.
+TEST_F(HelpScreenTest, PageDownFromAnyLineGoesToAPageAndPastText) {
+  help->Show(&currentScreen);
+  ATextBox& box = *help->textView;
+  const AScrollText& text = Text();
+  std::vector<long long> tops{0};
+  for (const auto& line : text.lines) tops.push_back(tops.back() + line->height + text.lineGap);
+  auto blank = [&](size_t k) {
+    for (const auto& word : text.lines[k]->words)
+      if (word->isPicture || !word->text.empty()) return false;
+    return true;
+  };
+  std::vector<int> pages{0};
+  for (int page = 0; page < 30; ++page) {
+    help->OnKeyDown(VK_NEXT, 0);
+    if (box.position == pages.back()) break;
+    pages.push_back(box.position);
+  }
+  ASSERT_GE(pages.size(), 4u);
+  int tried = 0;
+  for (size_t k = 0; k < text.lines.size() && tops[k] < pages.back(); ++k) {
+    SCOPED_TRACE(testing::Message() << "from line " << k << " at " << tops[k]);
+    box.ScrollTo(static_cast<int>(tops[k]));
+    ASSERT_EQ(box.position, tops[k]);
+    help->OnKeyDown(VK_NEXT, 0);
+    ++tried;
+    EXPECT_NE(std::find(pages.begin(), pages.end(), box.position), pages.end()) << "not a page: " << box.position;
+    bool passedText = false;
+    for (size_t j = k; j < text.lines.size() && tops[j] < box.position; ++j) passedText = passedText || !blank(j);
+    // The last page is the text's end, worth reaching from anywhere above it.
+    if (box.position != pages.back()) {
+      EXPECT_TRUE(passedText) << "Page Down went over empty lines only, to " << box.position;
+    }
+  }
+  EXPECT_GE(tried, 20);
+}
+
 // Help files other than the generated one, each in a data folder of its own.
 class HelpFileTest : public ::testing::Test {
  protected:
