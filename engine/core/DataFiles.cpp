@@ -114,21 +114,22 @@ int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status
 }
 
 // Each data file passed over (one that is no regular file, one a reader's cap refused) is named
-// on stderr: silence would hide someone's mistake. Each name once, and only the first few: a help
-// text can name thousands of pictures.
-void TellOnce(const std::string& path, const std::string& line) {
+// on stderr: silence would hide someone's mistake. Each name once, and only the first few of each
+// kind: a help text can name thousands of pictures.
+void TellOnce(std::set<std::string>& named, const std::string& path, const std::string& line, const char* more) {
   constexpr size_t kMostNamed = 20;
-  static std::set<std::string> named;
   if (named.size() > kMostNamed || !named.insert(path).second) return;
   if (named.size() > kMostNamed) {
-    std::fprintf(stderr, "Vortaline: more data files are passed over; they go unnamed\n");
+    std::fprintf(stderr, "Vortaline: %s\n", more);
     return;
   }
   std::fprintf(stderr, "Vortaline: the data file %s %s\n", path.c_str(), line.c_str());
 }
 
 void TellNotAFile(const std::string& path) {
-  TellOnce(path, "is not a regular file (a folder, a FIFO or a device); it is passed over");
+  static std::set<std::string> named;
+  TellOnce(named, path, "is not a regular file (a folder, a FIFO or a device); it is passed over",
+           "more data files are not regular files; they are passed over unnamed");
 }
 
 // A size in the unit it was given in.
@@ -140,7 +141,10 @@ std::string BytesText(size_t bytes) {
 
 }  // namespace
 
-void TellRefused(const std::string& path, const std::string& cap) { TellOnce(path, "is refused at a cap: " + cap); }
+void TellRefused(const std::string& path, const std::string& cap) {
+  static std::set<std::string> named;
+  TellOnce(named, path, "is refused at a cap: " + cap, "more data files are refused at caps; they go unnamed");
+}
 
 void InitDataDirectory(const char* argv0) {
   if (WorkingFolderHoldsData()) {
