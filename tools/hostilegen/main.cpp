@@ -297,8 +297,9 @@ int main(int argc, char** argv) {
   // Clips of JPEGs without colour subsampling, whose decoder keeps a coefficient for every pixel
   // of every component: progressive at 4096 x 4096, baseline at the pixel cap, progressive at the
   // pixel cap with as many costly scans as the scan cap lets through, four baseline pictures at
-  // the pixel cap (as many pixels as a clip file may hold), and an ordinary progressive one of
-  // 800 x 600 (libjpeg's ten scans, as an editor writes them).
+  // the pixel cap (as many pixels as a clip file may hold), an ordinary progressive one of
+  // 800 x 600 (libjpeg's ten scans, as an editor writes them), and four frames of 400 x 400 (an
+  // intro of four frames).
   const int capSide = CapSide();
   const Bytes costly = CostliestScans(EncodeFlat(capSide, capSide, true, true));
   const Bytes baseline = EncodeFlat(capSide, capSide, false, true);
@@ -307,7 +308,8 @@ int main(int argc, char** argv) {
       !Save(out + "/baseline_cap.clp", JpegClip(baseline, capSide, capSide)) ||
       !Save(out + "/progressive_cap.clp", JpegClip(costly, capSide, capSide)) ||
       !Save(out + "/four_at_cap.clp", JpegClip(baseline, capSide, capSide, 4)) ||
-      !Save(out + "/progressive_800x600.clp", JpegClip(EncodeFlat(800, 600, true, true), 800, 600)))
+      !Save(out + "/progressive_800x600.clp", JpegClip(EncodeFlat(800, 600, true, true), 800, 600)) ||
+      !Save(out + "/four_400x400.clp", JpegClip(EncodeFlat(400, 400, false, false), 400, 400, 4)))
     return Fail("cannot write the JPEG clips");
   return 0;
 }
