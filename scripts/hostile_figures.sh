@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up figures with hostile data: the time to the game screen and the peak memory of the whole
 # program (headless, sounds converted as the real program does), on the game's own data and on
-# copies of it where files are replaced by ones that hostilegen made inside every reader's cap,
+# copies of it where files are replaced by ones that hostilegen made inside every reader's cap (and
+# a few ordinary files the caps once refused),
 # each the median of three runs (HOSTILE_REPEAT) and also as a multiple of the figures with the
 # game's own data. Given a second build (an older one), runs each case on both, one after the
 # other, and prints them side by side.
@@ -97,13 +98,18 @@ for clip in intro shadow ball0; do
   figure "$clip clip: 4096 x 4096 progressive JPEG" "clp/$clip.clp=$h/progressive_4096.clp"
   figure "$clip clip: baseline JPEG at the pixel cap" "clp/$clip.clp=$h/baseline_cap.clp"
   figure "$clip clip: progressive JPEG at the scan cap" "clp/$clip.clp=$h/progressive_cap.clp"
+  figure "$clip clip: four JPEGs at the pixel cap" "clp/$clip.clp=$h/four_at_cap.clp"
 done
+figure "intro clip: four frames of 400 x 400" "clp/intro.clp=$h/four_400x400.clp"
+figure "game background: ordinary progressive 800 x 600" "clp/bg_c.clp=$h/progressive_800x600.clp"
 # shellcheck disable=SC2046
 figure "every background: 4096 x 4096 progressive" $(backgrounds "$h/progressive_4096.clp")
 # shellcheck disable=SC2046
 figure "every background: baseline at the pixel cap" $(backgrounds "$h/baseline_cap.clp")
 # shellcheck disable=SC2046
 figure "every background: progressive at the scan cap" $(backgrounds "$h/progressive_cap.clp")
+# shellcheck disable=SC2046
+figure "every background: four JPEGs at the pixel cap" $(backgrounds "$h/four_at_cap.clp")
 sounds() {  # seven times the one file
   local i
   for i in 0 1 2 3 4 5 6; do echo "wav/i$i.wav=$1"; done

@@ -6,10 +6,12 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 
 #include "dialogs/help/AScrollString.h"
 #include "dialogs/help/AScrollText.h"
 #include "dialogs/help/MarkupServices.h"
+#include "engine/core/DataFiles.h"
 
 namespace {
 
@@ -259,8 +261,19 @@ void MarkupLayout::Register(bool jpeg, const std::string& rest) {
     // A JPEG's size is in its header: one past what is left is refused before it is decoded.
     loaded = IsDataPath(path) && left >= 0 &&
              (jpeg ? services.LoadJpeg(picture.get(), path, left) : services.LoadClipPicture(picture.get(), path));
+    if (IsDataPath(path) && left < 0)
+      vortaline::TellRefused(vortaline::ResolveDataPath(path), "the pictures of its text already have the " +
+                                                                   std::to_string(kPicturePixelBudget) +
+                                                                   " pixels they may share");
   }
-  if (loaded) loaded = static_cast<long long>(picture->Width()) * picture->Height() <= left;
+  if (loaded && static_cast<long long>(picture->Width()) * picture->Height() > left) {
+    loaded = false;
+    vortaline::TellRefused(vortaline::ResolveDataPath(path),
+                           "a picture of " + std::to_string(picture->Width()) + " x " +
+                               std::to_string(picture->Height()) + " pixels, over the " + std::to_string(left) +
+                               " left of the " + std::to_string(kPicturePixelBudget) +
+                               " the pictures of its text may share");
+  }
   if (earlier == readFiles.end()) readFiles[fileKey] = loaded ? picture.get() : nullptr;
   if (!loaded) {
     picture = std::make_unique<OBitmap>();

@@ -6,6 +6,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include <jpeglib.h>
 #include <jerror.h>
@@ -20,11 +21,8 @@ constexpr int kBufferSize = 4096;
 // coefficients (a progressive picture keeps them all until the last scan) are made.
 constexpr unsigned kMaxSide = 8192;
 constexpr unsigned long long kMaxPixels = kMaxFilePicturePixels;
-// A progressive picture needs about ten scans (libjpeg's own script); each scan is another pass
-// over the whole picture, so a file that repeats tiny scans costs minutes: past this many it is
-// damage.
+// A progressive picture needs about ten scans (libjpeg's own script); past this many it is damage.
 constexpr int kMaxScans = 100;
-constexpr unsigned long long kMaxScanPixels = kMaxJpegScanPixels;
 // A picture file read from disk (the help's): a picture at the pixel cap at the best quality
 // takes well under this.
 constexpr long kMaxFileBytes = 8L << 20;
@@ -40,6 +38,14 @@ struct OJpegSource {
   int blockPosition;
 };
 
+// What the scans read so far cost; the library's record comes first.
+struct ScanBudget {
+  jpeg_progress_mgr manager;
+  int countedScan;  // the last scan whose cost is counted
+  unsigned long long cost;
+  bool tooManyScans, tooCostly;  // the cap that ended the decode, if one did
+};
+
 struct JpegErrorManager {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
@@ -49,8 +55,10 @@ struct JpegErrorManager {
 struct JpegSession {
   jpeg_decompress_struct decoder;
   JpegErrorManager errors;
-  jpeg_progress_mgr progress;
+  ScanBudget budget;
   unsigned long long maxPixels;
+  bool tooLarge;  // refused by its header's size, which is kept
+  unsigned width, height;
   OBitmap* picture;
   DibSection* shared;
   FILE* file;
@@ -139,12 +147,49 @@ void JpegSilentMessage(j_common_ptr) {}
   std::longjmp(reinterpret_cast<JpegErrorManager*>(decoder->err)->jump, 1);
 }
 
-// Called by the library as it reads the scans in; too many ends the decode as damaged.
+// The coefficients a scan walks: each block of its components over the scan's spectral range (a
+// sequential scan: all 64), and each block kJpegBlockCost more. Read while the scan is current.
+unsigned long long ScanCost(j_decompress_ptr decoder) {
+  const unsigned long long range =
+      decoder->progressive_mode ? static_cast<unsigned long long>(std::max(0, decoder->Se - decoder->Ss) + 1) : 64;
+  const unsigned long long blocks = static_cast<unsigned long long>(decoder->MCUs_per_row) *
+                                    decoder->MCU_rows_in_scan * static_cast<unsigned>(decoder->blocks_in_MCU);
+  return blocks * (range + kJpegBlockCost);
+}
+
+// Called by the library before each step of reading the scans in, so each scan is seen before
+// its first row is decoded: its cost is counted then, and too many scans or too much cost ends
+// the decode before the work is done.
 void JpegProgress(j_common_ptr common) {
   auto decoder = reinterpret_cast<j_decompress_ptr>(common);
-  const unsigned long long scans = static_cast<unsigned long long>(std::max(0, decoder->input_scan_number));
-  if (scans > kMaxScans || scans * decoder->image_width * decoder->image_height > kMaxScanPixels)
+  auto budget = reinterpret_cast<ScanBudget*>(decoder->progress);
+  if (decoder->input_scan_number <= budget->countedScan) return;
+  budget->countedScan = decoder->input_scan_number;
+  budget->cost += ScanCost(decoder);
+  if (decoder->input_scan_number > kMaxScans) {
+    budget->tooManyScans = true;
     ERREXIT(decoder, JERR_BAD_PROGRESSION);
+  }
+  if (budget->cost > static_cast<unsigned long long>(kMaxJpegScanCost)) {
+    budget->tooCostly = true;
+    ERREXIT(decoder, JERR_BAD_PROGRESSION);
+  }
+}
+
+// The cap that refused the picture in words; empty when none did.
+std::string CapWords(const JpegSession& session) {
+  const std::string size = std::to_string(session.width) + " x " + std::to_string(session.height);
+  if (session.budget.tooManyScans) return "a JPEG picture of more than " + std::to_string(kMaxScans) + " scans";
+  if (session.budget.tooCostly)
+    return "a JPEG picture whose scans cost more than " + std::to_string(kMaxJpegScanCost) +
+           " coefficients, four passes over a picture at the pixel cap";
+  if (!session.tooLarge) return "";
+  if (session.width > kMaxSide || session.height > kMaxSide)
+    return "a JPEG picture of " + size + " pixels, over the " + std::to_string(kMaxSide) + " a side may have";
+  if (static_cast<unsigned long long>(session.width) * session.height > kMaxPixels)
+    return "a JPEG picture of " + size + " pixels, over the " + std::to_string(kMaxPixels) + " a picture may have";
+  return "a JPEG picture of " + size + " pixels, over the " + std::to_string(session.maxPixels) +
+         " left of its budget";
 }
 
 // The decode proper; a library error leaves it through the jump in Decode.
@@ -155,11 +200,14 @@ bool Run(JpegSession* session) {
     JpegFileSource(decoder, session->file);
   else
     JpegMemorySource(decoder, session->block, session->size);
-  session->progress.progress_monitor = JpegProgress;
-  decoder->progress = &session->progress;
+  session->budget.manager.progress_monitor = JpegProgress;
+  decoder->progress = &session->budget.manager;
   jpeg_read_header(decoder, TRUE);
   if (decoder->image_width > kMaxSide || decoder->image_height > kMaxSide ||
       static_cast<unsigned long long>(decoder->image_width) * decoder->image_height > session->maxPixels) {
+    session->tooLarge = true;
+    session->width = decoder->image_width;
+    session->height = decoder->image_height;
     jpeg_destroy_decompress(decoder);
     return false;
   }
@@ -213,7 +261,8 @@ bool Decode(JpegSession* session) {
 
 }  // namespace
 
-bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared) {
+bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared, std::string* cap) {
+  if (cap) cap->clear();
   // An empty block is empty input: nothing to decode.
   if (!picture || !data || size <= 0) return false;
   JpegSession session;
@@ -223,16 +272,20 @@ bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* sh
   session.shared = shared;
   session.block = static_cast<const unsigned char*>(data);
   session.size = size;
-  return Decode(&session);
+  const bool loaded = Decode(&session);
+  if (cap && !loaded) *cap = CapWords(session);
+  return loaded;
 }
 
 bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared, long long maxPixels) {
   if (!picture || !path) return false;
-  FILE* file = vortaline::OpenDataFile(path, "rb");
+  std::string resolved;
+  FILE* file = vortaline::OpenDataFile(path, "rb", &resolved);
   if (!file) return false;
   long length = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) length = std::ftell(file);
   if (length < 0 || length > kMaxFileBytes || std::fseek(file, 0, SEEK_SET) != 0) {
+    if (length > kMaxFileBytes) vortaline::TellRefused(resolved, "over 8 MiB, the most a picture file may be");
     std::fclose(file);
     return false;
   }
@@ -244,5 +297,9 @@ bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared, long l
   session.file = file;
   bool loaded = Decode(&session);
   std::fclose(file);
+  if (!loaded) {
+    const std::string cap = CapWords(session);
+    if (!cap.empty()) vortaline::TellRefused(resolved, cap);
+  }
   return loaded;
 }

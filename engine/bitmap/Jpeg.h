@@ -2,22 +2,32 @@
 // picture files of the help text. Decoding is libjpeg's; any fault in the data gives false.
 #pragma once
 
+#include <string>
+
 #include "engine/bitmap/OBitmap.h"
 
-// The scans of a picture, each a pass over all its pixels, may come to this many pixels: four
-// passes over a picture at the pixel cap. A baseline picture there takes one (three when its
-// colours come in scans of their own); the ten of a progressive one suit a picture of a tenth of
-// this (400 x 600), and more scans a smaller one.
-constexpr long long kMaxJpegScanPixels = 4 * kMaxFilePicturePixels;
+// What the decoder's walk through one block of a scan costs beyond the block's coefficients, in
+// coefficients: a scan of one coefficient still visits every block.
+constexpr long long kJpegBlockCost = 8;
+// The scans of a picture may cost this many coefficients in all: a scan costs the coefficients of
+// its spectral range (a sequential scan all 64) and kJpegBlockCost in each block of its
+// components. Four such passes over the three colour planes of a picture at the pixel cap: a
+// baseline picture takes one, the ten scans of an ordinary progressive one (libjpeg's script, as
+// editors write it) 2.6 at that size, and fewer at a smaller size or with subsampled colours.
+constexpr long long kMaxJpegScanCost = 4LL * 3 * (kMaxFilePicturePixels / 64) * (64 + kJpegBlockCost);
 
 // Decodes size bytes at data into picture. When the JPEG's size differs from the picture's (or
 // the picture has no pixels) the picture is made again at the JPEG's size, in shared when given.
-// False for empty or damaged data (more than 100 scans, or scans past kMaxJpegScanPixels, count as
-// damage), a picture over kMaxFilePicturePixels (judged from the header, nothing decoded), one that
-// cannot be made, or a JPEG that is not a colour or grey picture.
-bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared = nullptr);
+// False for empty or damaged data, a picture over kMaxFilePicturePixels (judged from the header,
+// nothing decoded), more than 100 scans or scans that cost more than kMaxJpegScanCost (judged as
+// each scan begins), one that cannot be made, or a JPEG that is not a colour or grey picture.
+// When one of those caps refused it, cap (when given) gets which in words, for the caller to name
+// the file by; else it is emptied.
+bool LoadJpegMemory(OBitmap* picture, const void* data, int size, DibSection* shared = nullptr,
+                    std::string* cap = nullptr);
 
 // As LoadJpegMemory, reading the data file at path; false (picture untouched) when it cannot
 // be opened, is over 8 MiB, or its header gives more than maxPixels pixels (a negative maxPixels:
-// the decoder's own limit), which is judged before anything is decoded.
+// the decoder's own limit), which is judged before anything is decoded. A file refused at one of
+// these caps, or at the decoder's, is named on stderr with the cap.
 bool LoadJpegFile(OBitmap* picture, const char* path, DibSection* shared = nullptr, long long maxPixels = -1);

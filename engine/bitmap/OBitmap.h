@@ -9,10 +9,14 @@
 
 class OBitmap;
 
-// The most pixels a picture read from a data file (a clip's, a help text's) may have, and a clip
-// file in all: a quarter more than the window, which the game's largest pictures fill (800 x 600),
-// so hand-made files cannot make the game hold or decode many times what its own data asks.
+// The most pixels a picture read from a data file (a clip's, a help text's) may have: a quarter
+// more than the window, which the game's largest pictures fill (800 x 600), so hand-made files
+// cannot make the game hold or decode many times what its own data asks.
 constexpr long long kMaxFilePicturePixels = 800 * 600 * 5 / 4;
+// The most a clip file may hold in all, counted by the picture: four pictures at the cap, so a
+// clip of a few frames the window's size (a 4-frame intro of 400 x 400) is taken, and still no
+// file holds more than a few times the largest of ours (480,000).
+constexpr long long kMaxClipFilePixels = 4 * kMaxFilePicturePixels;
 
 // A block of pixel memory that pictures stand in side by side from the left. It goes with the
 // last picture placed in it; its maker deletes it only when no picture was ever placed.

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
 
 #include "engine/bitmap/OBitmap.h"
 #include "engine/bitmap/Jpeg.h"
@@ -23,11 +24,11 @@ constexpr int kMaxPictures = 1000;
 constexpr int kMaxSide = 8192;
 constexpr int64_t kMaxPixels = kMaxFilePicturePixels;
 // The largest clip of the program is one 800 x 600 picture in a file under half a megabyte. A
-// file may hold far more than that, but not more than one picture of the largest size in all,
-// nor more bytes than such a picture and its alpha map raw: anything beyond is damage, refused
-// before it is read or deciphered.
+// file may hold far more than that, but not more pixels than a few pictures of the largest size
+// in all (kMaxClipFilePixels), nor more bytes than such pictures and their alpha maps raw come
+// near: anything beyond is refused before it is read or deciphered.
 constexpr int64_t kMaxFileBytes = int64_t(16) << 20;
-constexpr int64_t kMaxFilePixels = kMaxPixels;
+constexpr int64_t kMaxFilePixels = kMaxClipFilePixels;
 // The program's clips have at most six sequences (the bridges, one per colour) and thirteen frames
 // in all; each sequence and frame is an object in every copy of the clip, one copy per ball. A
 // file may have ten times as many sequences and a frame for each picture it may hold, no more.
@@ -103,7 +104,8 @@ bool ReadAlphaMap(FileReader& in, OBitmap* picture, int width, int height) {
   return true;
 }
 
-bool ReadJpegPicture(FileReader& in, OBitmap* picture) {
+// cap (when given) gets the JPEG cap that refused the picture, in words.
+bool ReadJpegPicture(FileReader& in, OBitmap* picture, std::string* cap) {
   int32_t plainLength = 0, storedLength = 0;
   if (!in.Int(plainLength) || !in.Int(storedLength)) return false;
   // The ciphertext is always longer than the text it holds; anything else is damage.
@@ -115,7 +117,7 @@ bool ReadJpegPicture(FileReader& in, OBitmap* picture) {
   const int length = vortaline::DesCbcDecrypt(0, stored.data(), storedLength, plain.data(), int(plain.size()),
                                    vortaline::kClipPictureKey, vortaline::kClipPictureKeyLength);
   if (length == 0 || length != plainLength) return false;
-  return LoadJpegMemory(picture, plain.data(), length, nullptr);
+  return LoadJpegMemory(picture, plain.data(), length, nullptr, cap);
 }
 
 }  // namespace
@@ -366,18 +368,30 @@ bool OClip::Load(const char* fileName) {
   Reset();
   // Whatever section the clip used went with its pictures.
   atlas = nullptr;
-  FILE* f = fileName ? vortaline::OpenDataFile(fileName, "rb") : nullptr;
+  std::string path;
+  FILE* f = fileName ? vortaline::OpenDataFile(fileName, "rb", &path) : nullptr;
   if (!f) return false;
   FileReader in(f);
-  if (in.Size() > kMaxFileBytes) return false;
+  // A file refused at a cap is named with it: damage is silent, a cap says what it stopped.
+  auto refuse = [&path](const std::string& cap) {
+    vortaline::TellRefused(path, cap);
+    return false;
+  };
+  auto size = [](int64_t width, int64_t height) { return std::to_string(width) + " x " + std::to_string(height); };
+  if (in.Size() > kMaxFileBytes) return refuse("over 16 MiB, the most a clip file may be");
 
   char signature[12];
   int32_t pictureCount = 0, sequenceTotal = 0, atlasSize = 0, reserved = 0;
   if (!in.Bytes(signature, 12) || !in.Int(pictureCount) || !in.Int(sequenceTotal) || !in.Int(atlasSize) ||
       !in.Int(reserved))
     return false;
-  if (std::memcmp(signature, kSignature, 12) != 0 || pictureCount > kMaxPictures || sequenceTotal > kMaxSequences)
-    return false;
+  if (std::memcmp(signature, kSignature, 12) != 0) return false;
+  if (pictureCount > kMaxPictures)
+    return refuse(std::to_string(pictureCount) + " pictures, over the " + std::to_string(kMaxPictures) +
+                  " a clip file may hold");
+  if (sequenceTotal > kMaxSequences)
+    return refuse(std::to_string(sequenceTotal) + " sequences, over the " + std::to_string(kMaxSequences) +
+                  " a clip file may hold");
 
   // Pictures not yet handed to a frame stay owned here and go with the table on any return.
   std::vector<std::unique_ptr<OBitmap>> pictures;
@@ -386,7 +400,11 @@ bool OClip::Load(const char* fileName) {
   const uint32_t atlasField = uint32_t(atlasSize);
   if (atlasField != 0) {
     const int atlasWidth = int(atlasField >> 16), atlasHeight = int(atlasField & 0xFFFF);
-    if (atlasWidth < 1 || atlasHeight < 1 || int64_t(atlasWidth) * atlasHeight > kMaxPixels) return false;
+    if (atlasWidth < 1 || atlasHeight < 1) return false;
+    // The file's pictures stand in it side by side: it holds no more than they may.
+    if (int64_t(atlasWidth) * atlasHeight > kMaxFilePixels)
+      return refuse("a section for its pictures of " + size(atlasWidth, atlasHeight) + " pixels, over the " +
+                    std::to_string(kMaxFilePixels) + " a clip file may hold");
     section = new DibSection();
     if (!section->Create(atlasWidth, atlasHeight)) {
       delete section;
@@ -415,21 +433,30 @@ bool OClip::Load(const char* fileName) {
   for (int i = 0; i < pictureCount; ++i) {
     int32_t pictureWidth = 0, pictureHeight = 0, type = 0;
     if (!in.Int(pictureWidth) || !in.Int(pictureHeight) || !in.Int(type)) return false;
-    if (pictureWidth < 1 || pictureHeight < 1 || pictureWidth > kMaxSide || pictureHeight > kMaxSide ||
-        int64_t(pictureWidth) * pictureHeight > kMaxPixels)
-      return false;
+    if (pictureWidth < 1 || pictureHeight < 1) return false;
+    if (pictureWidth > kMaxSide || pictureHeight > kMaxSide)
+      return refuse("a picture of " + size(pictureWidth, pictureHeight) + " pixels, over the " +
+                    std::to_string(kMaxSide) + " a side may have");
+    if (int64_t(pictureWidth) * pictureHeight > kMaxPixels)
+      return refuse("a picture of " + size(pictureWidth, pictureHeight) + " pixels, over the " +
+                    std::to_string(kMaxPixels) + " a picture may have");
     filePixels += int64_t(pictureWidth) * pictureHeight;
-    if (filePixels > kMaxFilePixels) return false;
+    auto tooManyPixels = [&] {
+      return refuse("pictures of " + std::to_string(filePixels) + " pixels by picture " + std::to_string(i + 1) +
+                    ", over the " + std::to_string(kMaxFilePixels) + " a clip file may hold in all");
+    };
+    if (filePixels > kMaxFilePixels) return tooManyPixels();
     if (!IsJpegType(type) && int64_t(pictureWidth) * pictureHeight * 3 > in.Remaining()) return false;
     if (section && (section->nextX + int64_t(pictureWidth) > section->width || pictureHeight > section->height))
       return false;
     std::unique_ptr<OBitmap> picture(new OBitmap(pictureWidth, pictureHeight, section));
     if (picture->failed || !picture->Pixels()) return false;
     if (IsJpegType(type)) {
-      if (!ReadJpegPicture(in, picture.get())) return false;
+      std::string cap;
+      if (!ReadJpegPicture(in, picture.get(), &cap)) return cap.empty() ? false : refuse(cap);
       // A JPEG of another size than its header's counts at the size it came out.
       filePixels += int64_t(picture->Width()) * picture->Height() - int64_t(pictureWidth) * pictureHeight;
-      if (filePixels > kMaxFilePixels) return false;
+      if (filePixels > kMaxFilePixels) return tooManyPixels();
     } else if (!ReadRawPixels(in, picture.get(), pictureWidth, pictureHeight)) {
       return false;
     }
@@ -458,7 +485,8 @@ bool OClip::Load(const char* fileName) {
   for (int s = 0; s < sequenceTotal; ++s) {
     int32_t count = 0;
     if (!in.Int(count)) return false;
-    if (count > kMaxFrames - frameTotal) return false;
+    if (count > kMaxFrames - frameTotal)
+      return refuse("over " + std::to_string(kMaxFrames) + " frames, the most a clip file may hold");
     if (count > 0) frameTotal += count;
     OClip* target = sequenceTotal == 1 ? this : AddSequence();
     for (int f = 0; f < count; ++f) {

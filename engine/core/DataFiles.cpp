@@ -113,22 +113,38 @@ int OpenRegularFile(const std::string& path, bool* notAFile, struct stat* status
   return fd;
 }
 
-// A data file that is no regular file is passed over as a missing one is, but named on stderr:
-// a FIFO or a folder in its place is someone's mistake, and silence would hide it. Each name
-// once, and only the first few: a help text can name thousands of pictures.
-void TellNotAFile(const std::string& path) {
+// Each data file passed over (one that is no regular file, one a reader's cap refused) is named
+// on stderr: silence would hide someone's mistake. Each name once, and only the first few of each
+// kind: a help text can name thousands of pictures.
+void TellOnce(std::set<std::string>& named, const std::string& path, const std::string& line, const char* more) {
   constexpr size_t kMostNamed = 20;
-  static std::set<std::string> named;
   if (named.size() > kMostNamed || !named.insert(path).second) return;
   if (named.size() > kMostNamed) {
-    std::fprintf(stderr, "Vortaline: more data files are not regular files; they are passed over unnamed\n");
+    std::fprintf(stderr, "Vortaline: %s\n", more);
     return;
   }
-  std::fprintf(stderr, "Vortaline: the data file %s is not a regular file (a folder, a FIFO or a device); it is "
-               "passed over\n", path.c_str());
+  std::fprintf(stderr, "Vortaline: the data file %s %s\n", path.c_str(), line.c_str());
+}
+
+void TellNotAFile(const std::string& path) {
+  static std::set<std::string> named;
+  TellOnce(named, path, "is not a regular file (a folder, a FIFO or a device); it is passed over",
+           "more data files are not regular files; they are passed over unnamed");
+}
+
+// A size in the unit it was given in.
+std::string BytesText(size_t bytes) {
+  if (bytes >= (1u << 20) && bytes % (1u << 20) == 0) return std::to_string(bytes >> 20) + " MiB";
+  if (bytes >= (1u << 10) && bytes % (1u << 10) == 0) return std::to_string(bytes >> 10) + " KiB";
+  return std::to_string(bytes) + " bytes";
 }
 
 }  // namespace
+
+void TellRefused(const std::string& path, const std::string& cap) {
+  static std::set<std::string> named;
+  TellOnce(named, path, "is refused at a cap: " + cap, "more data files are refused at caps; they go unnamed");
+}
 
 void InitDataDirectory(const char* argv0) {
   if (WorkingFolderHoldsData()) {
@@ -183,9 +199,10 @@ std::string ResolveDataPath(const std::string& relative) {
   return IsFile(resolved) ? resolved : exact;
 }
 
-FILE* OpenDataFile(const char* relative, const char* mode) {
+FILE* OpenDataFile(const char* relative, const char* mode, std::string* resolved) {
   if (!relative || !mode) return nullptr;
   const std::string path = ResolveDataPath(relative);
+  if (resolved) *resolved = path;
   if (mode[0] != 'r' || std::strchr(mode, '+')) return std::fopen(path.c_str(), mode);
   bool notAFile = false;
   const int fd = OpenRegularFile(path, &notAFile);
@@ -246,6 +263,7 @@ bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t 
   const std::string path = ResolveDataPath(relative);
   const FileRead read = ReadWholeFile(path, out, limit);
   if (read == FileRead::NotAFile) TellNotAFile(path);
+  if (read == FileRead::TooLarge) TellRefused(path, "over " + BytesText(limit) + ", the most its reader takes");
   return read == FileRead::Read;
 }
 

@@ -22,8 +22,14 @@ const std::string& DataDirectory();
 std::string ResolveDataPath(const std::string& relative);
 
 // fopen of ResolveDataPath; null when missing. Opened for reading, anything but a regular file (a
-// folder, a FIFO, a device) gives null at once, and its name on stderr.
-FILE* OpenDataFile(const char* relative, const char* mode);
+// folder, a FIFO, a device) gives null at once, and its name on stderr. resolved (when given) gets
+// the path opened, for the reader to name the file by.
+FILE* OpenDataFile(const char* relative, const char* mode, std::string* resolved = nullptr);
+
+// Names on stderr the data file at path (resolved) that a reader refused at one of its caps, with
+// that cap ("over 128 KiB, the most its reader takes"), as a file that is no regular file is
+// named: each name once, and only the first few.
+void TellRefused(const std::string& path, const std::string& cap);
 
 // What reading a whole file came to.
 enum class FileRead {
@@ -41,7 +47,7 @@ FileRead ReadWholeFile(const std::string& path, std::vector<unsigned char>& out,
                        int* errorNumber = nullptr);
 
 // Reads a whole data file; false when it cannot be opened or read, or is larger than limit. One
-// that is no regular file is named on stderr, as OpenDataFile does.
+// that is no regular file, or larger than limit, is named on stderr, as OpenDataFile does.
 bool ReadDataFile(const char* relative, std::vector<unsigned char>& out, size_t limit = SIZE_MAX);
 
 // The home folder: HOME when it is absolute, else the password database's entry; empty when

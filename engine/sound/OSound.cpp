@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 #include "engine/core/DataFiles.h"
 #include "engine/platform/Audio.h"
@@ -21,14 +22,27 @@ constexpr uint32_t kMaxSoundMs = 5000;
 // the device's in the same time. So many frames as that length at the device's 44100 Hz, no more.
 constexpr size_t kMaxSoundFrames = size_t(kMaxSoundMs) * 44100 / 1000;
 
-// A sound that is no sane WAV, or too long, stays without one and plays nothing.
+// A sound that is no sane WAV, or too long, stays without one and plays nothing; one too long is
+// named with the cap that refused it.
 void Prepare(OSound::WavInfoStruct& entry, platform::Audio& audio) {
   platform::WaveImage wave;
-  entry.prepared = platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave) &&
-                           wave.DurationMs() <= kMaxSoundMs && wave.sampleBytes / wave.FrameBytes() <= kMaxSoundFrames
-                       ? audio.Prepare(entry.data.data(), entry.data.size())
-                       : nullptr;
+  entry.prepared = nullptr;
   entry.preparedBy = &audio;
+  if (!platform::ReadWaveImage(entry.data.data(), entry.data.size(), wave)) return;
+  const size_t frames = wave.sampleBytes / wave.FrameBytes();
+  if (wave.DurationMs() > kMaxSoundMs) {
+    vortaline::TellRefused(vortaline::ResolveDataPath(entry.fileName),
+                           "a sound of " + std::to_string(wave.DurationMs()) + " ms, over the " +
+                               std::to_string(kMaxSoundMs) + " a sound may last");
+    return;
+  }
+  if (frames > kMaxSoundFrames) {
+    vortaline::TellRefused(vortaline::ResolveDataPath(entry.fileName),
+                           "a sound of " + std::to_string(frames) + " frames, over the " +
+                               std::to_string(kMaxSoundFrames) + " a sound may have");
+    return;
+  }
+  entry.prepared = audio.Prepare(entry.data.data(), entry.data.size());
 }
 }  // namespace
 

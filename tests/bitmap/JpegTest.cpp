@@ -13,8 +13,11 @@
 
 #include "bitmap/PixelAccess.h"
 #include "engine/bitmap/Jpeg.h"
-#include "engine/clip/ClipFileWriter.h"
 #include "engine/bitmap/OBitmap.h"
+#include "engine/clip/ClipFileWriter.h"
+#include "engine/clip/OClip.h"
+#include "engine/core/DataFiles.h"
+#include "support/TestData.h"
 
 namespace {
 
@@ -22,8 +25,9 @@ using Bytes = std::vector<unsigned char>;
 // Colour of pixel (x, y) as 0xRRGGBB; for grey pictures the low byte, for CMYK four bytes.
 using PixelFn = std::function<unsigned(int x, int y)>;
 
+// fullChroma: no colour subsampling (exact colours at small sizes); else libjpeg's default 2 x 2.
 Bytes Encode(int width, int height, J_COLOR_SPACE space, const PixelFn& pixel, int quality = 100,
-             int commentBytes = 0, bool progressive = false) {
+             int commentBytes = 0, bool progressive = false, bool fullChroma = true) {
   jpeg_compress_struct encoder;
   jpeg_error_mgr errors;
   encoder.err = jpeg_std_error(&errors);
@@ -38,7 +42,7 @@ Bytes Encode(int width, int height, J_COLOR_SPACE space, const PixelFn& pixel, i
   encoder.in_color_space = space;
   jpeg_set_defaults(&encoder);
   jpeg_set_quality(&encoder, quality, TRUE);
-  if (space == JCS_RGB) {  // no chroma subsampling: exact colours at small sizes
+  if (space == JCS_RGB && fullChroma) {
     for (int c = 0; c < 3; ++c) encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
   }
   if (progressive) jpeg_simple_progression(&encoder);
@@ -289,29 +293,94 @@ TEST_F(JpegFile, PicturesOverTheGivenPixelsOrFilesOver8MiBAreRefusedUndecoded) {
 }
 
 // Pictures far larger than the game's own are refused from the header, before their pixels or a
-// progressive picture's coefficients are made, and so are scans that would pass over the pixels
-// more than a few times: from memory (clip pictures) and from files alike.
-TEST_F(JpegFile, PicturesPastThePixelOrScanCapAreRefused) {
+// progressive picture's coefficients are made: from memory (clip pictures) and from files alike.
+// Ordinary progressive pictures up to the pixel cap load: their scans are counted by what they cost.
+TEST_F(JpegFile, PicturesPastThePixelCapAreRefusedOrdinaryProgressiveOnesLoad) {
   static_assert(800 * 750 == kMaxFilePicturePixels, "the sizes below stand at the pixel cap");
-  static_assert(400 * 600 * 10 == kMaxJpegScanPixels, "and ten scans of 400 x 600 at the scan cap");
   const struct {
     int width, height;
-    bool progressive, loads;
-  } cases[] = {{800, 750, false, true},  {800, 751, false, false}, {8192, 73, false, true},
-               {8192, 74, false, false}, {400, 600, true, true},   {400, 601, true, false}};
+    bool progressive, fullChroma, loads;
+  } cases[] = {
+      {800, 750, false, true, true},  {800, 751, false, true, false}, {8192, 73, false, true, true},
+      {8192, 74, false, true, false},
+      // libjpeg's ten scans, with and without subsampled colours (editors write both), at the
+      // game's largest size and at the pixel cap.
+      {800, 600, true, false, true},  {800, 600, true, true, true},   {800, 750, true, true, true},
+      {800, 751, true, true, false},
+  };
   for (const auto& c : cases) {
-    const Bytes jpeg = Encode(c.width, c.height, JCS_RGB, [](int, int) { return 0x406080u; }, 75, 0, c.progressive);
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + (c.progressive ? " progressive" : "") +
+                 (c.fullChroma ? "" : " subsampled"));
+    const Bytes jpeg = Encode(c.width, c.height, JCS_RGB, Noise, 75, 0, c.progressive, c.fullChroma);
     const std::string path = Write("cap.jpg", jpeg);
     OBitmap fromMemory(5, 5), fromFile(5, 5);
     const unsigned char* pixels = fromMemory.Pixels();
-    EXPECT_EQ(Load(fromMemory, jpeg), c.loads) << c.width << " x " << c.height << " " << c.progressive;
-    EXPECT_EQ(LoadJpegFile(&fromFile, path.c_str()), c.loads) << c.width << " x " << c.height << " " << c.progressive;
+    std::string cap;
+    EXPECT_EQ(LoadJpegMemory(&fromMemory, jpeg.data(), static_cast<int>(jpeg.size()), nullptr, &cap), c.loads);
+    EXPECT_EQ(LoadJpegFile(&fromFile, path.c_str()), c.loads);
     if (c.loads) {
       EXPECT_EQ(fromFile.Width(), c.width);
-    } else if (!c.progressive) {
+      EXPECT_EQ(cap, "");
+    } else {
       EXPECT_EQ(fromMemory.Pixels(), pixels) << "judged by the header, nothing made";
       EXPECT_EQ(fromFile.Width(), 5);
+      EXPECT_NE(cap.find(std::to_string(c.width) + " x " + std::to_string(c.height) + " pixels, over the "),
+                std::string::npos)
+          << cap;
     }
+  }
+}
+
+// The game's own background made progressive as an editor does (libjpeg's ten scans, at an
+// editor's usual quality and subsampling) shows as it is; streams of scans that repeat the costly
+// last one are refused before they are decoded past the scan cap.
+TEST(Jpeg, ProgressivePicturesLoadCostlyScansAreRefused) {
+  ASSERT_TRUE(testsupport::GeneratedDataIn(testsupport::DataDir()));
+  vortaline::SetDataDirectory(testsupport::DataDir());
+  OClip background;
+  const bool read = background.Load("clp/bg_c.clp");
+  vortaline::SetDataDirectory(".");
+  ASSERT_TRUE(read);
+  const OBitmap* ours = background.frames.empty() ? background.sequences.at(0)->frames.at(0) : background.frames[0];
+  ASSERT_EQ(ours->Width(), 800);
+  ASSERT_EQ(ours->Height(), 600);
+  const PixelFn game = [ours](int x, int y) { return static_cast<unsigned>(GetPixel(*ours, x, y)); };
+  const PixelFn flat = [](int, int) { return 0x406080u; };
+  const Bytes editor = Encode(800, 600, JCS_RGB, game, 90, 0, true, false);
+  const Bytes atCap = Encode(800, 750, JCS_RGB, flat, 85, 0, true);
+  const Bytes small = Encode(400, 400, JCS_RGB, flat, 85, 0, true, false);
+  const Bytes tiny = Encode(16, 16, JCS_RGB, flat, 85, 0, true);
+  const struct {
+    const char* what;
+    Bytes jpeg;
+    const char* cap;  // the words of the cap that refuses it; null: it loads
+  } cases[] = {
+      {"the game's background, progressive", editor, nullptr},
+      {"the game's background, baseline", Encode(800, 600, JCS_RGB, game, 90, 0, false, false), nullptr},
+      // Two refinements of the whole brightness over again stay inside the cap; ten do not.
+      {"at the pixel cap, two scans more", clipfile::RepeatLastScan(atCap, 12), nullptr},
+      {"at the pixel cap, ten scans more", clipfile::RepeatLastScan(atCap, 20), "scans cost more than"},
+      {"400 x 400 in 20,000 scans", clipfile::RepeatLastScan(small, 20000), "scans cost more than"},
+      {"16 x 16 in 20,000 scans", clipfile::RepeatLastScan(tiny, 20000), "more than 100 scans"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.jpeg.empty());
+    OBitmap picture;
+    std::string cap;
+    EXPECT_EQ(LoadJpegMemory(&picture, c.jpeg.data(), static_cast<int>(c.jpeg.size()), nullptr, &cap), !c.cap);
+    if (c.cap) {
+      EXPECT_NE(cap.find(c.cap), std::string::npos) << cap;
+      continue;
+    }
+    EXPECT_EQ(cap, "");
+    if (&c.jpeg != &cases[0].jpeg && &c.jpeg != &cases[1].jpeg) continue;
+    ASSERT_EQ(picture.Width(), 800);
+    ASSERT_EQ(picture.Height(), 600);
+    int far = 0;
+    for (int y = 0; y < 600; y += 5)
+      for (int x = 0; x < 800; x += 5) far += !Near(GetPixel(picture, x, y), GetPixel(*ours, x, y), 40);
+    EXPECT_LT(far, 200) << "points far from the game's own picture";
   }
 }
 

@@ -412,45 +412,54 @@ TEST_F(ClipFileTest, RandomDamageNeverReadsOrWritesOutOfBounds) {
   }
 }
 
-// One file holds at most the pixels of one picture of the largest size, counted as the pictures
-// come out: a small JPEG stream that decodes to that size leaves no room for another picture.
-TEST_F(ClipFileTest, PicturesBeyondOneLargestPictureAreRefused) {
+// A picture holds at most the pixels of the largest size, and one file those of four such
+// pictures, counted as the pictures come out: a small JPEG stream that decodes to that size
+// counts at that size.
+TEST_F(ClipFileTest, PicturesPastThePictureOrTheFileCapAreRefused) {
   static_assert(800 * 750 == kMaxFilePicturePixels, "the pictures below stand at the cap");
-  clipfile::File file;
+  static_assert(4 * kMaxFilePicturePixels == kMaxClipFilePixels, "and four of them at the file's");
   clipfile::Picture large = fixtures::FlatPicture(800, 750, 10, 0x303030);
   large.jpegData = clipfile::EncodeJpeg(800, 750, large.bgr, 50);
   large.width = large.height = 16;
   large.bgr.clear();
-  file.pictures = {large};
-  WriteBytes(dir.File("one.clp"), clipfile::Encode(file));
-  OClip one;
-  ASSERT_TRUE(one.Load(dir.File("one.clp").c_str()));
-  EXPECT_EQ(one.frames[0]->Width(), 800);
-
-  // One row more, by its header or as it comes out, is past what any picture may have.
-  for (bool byHeader : {true, false}) {
-    clipfile::Picture past = fixtures::FlatPicture(800, 751, 10, 0x303030);
-    past.jpegData = clipfile::EncodeJpeg(800, 751, past.bgr, 50);
-    if (!byHeader) past.width = past.height = 16;
-    past.bgr.clear();
-    file.pictures = {past};
-    WriteBytes(dir.File("past.clp"), clipfile::Encode(file));
-    OClip refused;
-    EXPECT_FALSE(refused.Load(dir.File("past.clp").c_str())) << byHeader;
+  clipfile::Picture intro = fixtures::FlatPicture(400, 400, 10, 0x203040);
+  intro.jpegData = clipfile::EncodeJpeg(400, 400, intro.bgr, 50);
+  intro.bgr.clear();
+  clipfile::Picture headed = large;  // the same, its header telling its size
+  headed.width = 800;
+  headed.height = 750;
+  clipfile::Picture past = fixtures::FlatPicture(800, 751, 10, 0x303030);
+  past.jpegData = clipfile::EncodeJpeg(800, 751, past.bgr, 50);
+  past.bgr.clear();
+  clipfile::Picture pastUnheaded = past;
+  pastUnheaded.width = pastUnheaded.height = 16;
+  const clipfile::Picture dot = fixtures::FlatPicture(1, 1, 0, 0x101010);
+  const struct {
+    const char* what;
+    std::vector<clipfile::Picture> pictures;
+    bool loads;
+  } cases[] = {
+      {"one at the cap", {large}, true},
+      {"one row past it, by its header", {past}, false},
+      {"one row past it, as it comes out", {pastUnheaded}, false},
+      {"a 4-frame 400 x 400 intro", {intro, intro, intro, intro}, true},
+      {"four at the cap", {large, large, large, large}, true},
+      {"four at the cap and one pixel", {large, large, large, large, dot}, false},
+      // Counted by the headers too, before anything is decoded.
+      {"one pixel and four at the cap", {dot, headed, headed, headed, headed}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    clipfile::File file;
+    file.pictures = c.pictures;
+    WriteBytes(dir.File("caps.clp"), clipfile::Encode(file));
+    OClip clip;
+    ASSERT_EQ(clip.Load(dir.File("caps.clp").c_str()), c.loads);
+    if (c.loads) {
+      ASSERT_EQ(clip.frameCount, int(c.pictures.size()));
+      EXPECT_EQ(clip.frames.back()->Width(), c.pictures.size() == 4 && c.pictures[0].height == 400 ? 400 : 800);
+    }
   }
-  file.pictures = {large};
-
-  file.pictures.push_back(fixtures::FlatPicture(1, 1, 0, 0x101010));
-  WriteBytes(dir.File("two.clp"), clipfile::Encode(file));
-  OClip two;
-  EXPECT_FALSE(two.Load(dir.File("two.clp").c_str()));
-  // Counted by the headers too, before anything is decoded.
-  file.pictures = {fixtures::FlatPicture(1, 1, 0, 0x101010), large};
-  file.pictures[1].width = 800;
-  file.pictures[1].height = 750;
-  WriteBytes(dir.File("three.clp"), clipfile::Encode(file));
-  OClip three;
-  EXPECT_FALSE(three.Load(dir.File("three.clp").c_str()));
 }
 
 TEST_F(ClipFileTest, JpegOfAnotherSizeTakesItsOwnSize) {

@@ -263,6 +263,48 @@ TEST_F(DataFilesTest, WhatIsNoRegularFileIsNamedOnceAndOnlyTheFirstFewAre) {
   EXPECT_LE(std::count(said.begin(), said.end(), '\n'), 21) << said;
 }
 
+// A file over the size its reader takes is named with that size, once, as what is no regular
+// file is; one within it is read and named nowhere.
+TEST_F(DataFilesTest, AFileOverItsReadersSizeIsNamedOnceWithTheSize) {
+  std::vector<unsigned char> bytes;
+  const std::vector<unsigned char> content(2048, 'x');
+  ASSERT_TRUE(WriteFileAtomically(root + "/large.dat", content.data(), content.size()));
+  const struct {
+    size_t limit;
+    bool read;
+    const char* said;  // the size as it is named; null: nothing said
+  } cases[] = {{2048, true, nullptr}, {1024, false, "over 1 KiB"}, {2047, false, nullptr}, {1000, false, nullptr}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.limit);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(ReadDataFile("large.dat", bytes, c.limit), c.read);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    // Named the first time it is refused only: 2047 and 1000 find it named already.
+    if (c.said)
+      EXPECT_NE(said.find(root + "/large.dat is refused at a cap: " + c.said + ", the most its reader takes\n"),
+                std::string::npos)
+          << said;
+    else
+      EXPECT_EQ(said, "");
+  }
+  ::testing::internal::CaptureStderr();
+  EXPECT_FALSE(ReadDataFile("larger.dat", bytes, 1000));  // missing: not refused, passed over unsaid
+  ASSERT_TRUE(WriteFileAtomically(root + "/odd.dat", content.data(), content.size()));
+  EXPECT_FALSE(ReadDataFile("odd.dat", bytes, 1500));
+  const std::string said = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(said, "Vortaline: the data file " + root + "/odd.dat is refused at a cap: over 1500 bytes, the most its "
+                  "reader takes\n");
+  // Only the first few: a help text can name thousands.
+  ::testing::internal::CaptureStderr();
+  for (int k = 0; k < 100; ++k) {
+    const std::string name = "large" + std::to_string(k) + ".dat";
+    ASSERT_TRUE(WriteFileAtomically(root + "/" + name, content.data(), content.size()));
+    EXPECT_FALSE(ReadDataFile(name.c_str(), bytes, 1024));
+  }
+  const std::string many = ::testing::internal::GetCapturedStderr();
+  EXPECT_LE(std::count(many.begin(), many.end(), '\n'), 21) << many;
+}
+
 TEST_F(DataFilesTest, SaveDirectoryFallsBackToXdgDataHomeMadeForThePlayerAlone) {
   std::string xdg = root + "/xdg";
   setenv("XDG_DATA_HOME", xdg.c_str(), 1);

@@ -92,17 +92,45 @@ Bytes SequencesClip(int sequences, int framesEach) {
   return clipfile::Encode(file);
 }
 
-Bytes JpegClip(const Bytes& jpeg, int width, int height) {
+// A clip of one sequence that shows count copies of the JPEG as its frames, one after another,
+// and then, when extraPixels is given, a flat raw picture of that many pixels.
+Bytes JpegClip(const Bytes& jpeg, int width, int height, int count = 1, int extraPixels = 0) {
   clipfile::File file;
   clipfile::Picture picture;
   picture.width = width;
   picture.height = height;
   picture.type = clipfile::kJpeg;
   picture.jpegData = jpeg;
-  file.pictures.push_back(picture);
   file.sequences.resize(1);
-  file.sequences[0].frames.push_back(clipfile::Frame());
+  for (int k = 0; k < count; ++k) {
+    file.pictures.push_back(picture);
+    clipfile::Frame frame;
+    frame.pictureIndex = k;
+    file.sequences[0].frames.push_back(frame);
+  }
+  if (extraPixels > 0) {
+    clipfile::Picture extra;
+    extra.width = extraPixels;
+    extra.height = 1;
+    extra.bgr.assign(size_t(extraPixels) * 3, 0x40);
+    file.pictures.push_back(extra);
+  }
   return clipfile::Encode(file);
+}
+
+// The progressive JPEG with its last scan (a refinement over the whole picture) repeated as often
+// as the decoder takes: the costliest scans inside the scan cap, count of them. Empty when not
+// even the picture as it is loads.
+Bytes CostliestScans(const Bytes& progressive, int* count = nullptr) {
+  Bytes best;
+  for (int scans = 10; scans <= 100; ++scans) {
+    const Bytes repeated = clipfile::RepeatLastScan(progressive, scans);
+    OBitmap picture;
+    if (repeated.empty() || !LoadJpegMemory(&picture, repeated.data(), int(repeated.size()))) break;
+    best = repeated;
+    if (count) *count = scans;
+  }
+  return best;
 }
 
 // 8-bit mono PCM of dataBytes bytes of silence at rate frames a second.
@@ -200,10 +228,16 @@ int main(int argc, char** argv) {
     const Bytes large = EncodeFlat(width, height, false, false);
     if (!Save(out + "/jpeg/past_cap.jpg", large)) return Fail("cannot write past_cap.jpg");
     if (!Save(out + "/clip/past_cap.clp", JpegClip(large, width, height))) return Fail("cannot write past_cap.clp");
-    // Ten progressive scans over a picture one pixel wider and higher than the scan cap allows.
-    const int scanSide = Side(kMaxJpegScanPixels / 10) + 1;
-    if (!Save(out + "/jpeg/past_scan_cap.jpg", EncodeFlat(scanSide, scanSide, true, false)))
+    // The costliest scans the decoder takes over a picture at the pixel cap, and one scan more.
+    int scans = 0;
+    const Bytes costly = CostliestScans(EncodeFlat(width, width, true, true), &scans);
+    if (costly.empty() || !Save(out + "/jpeg/past_scan_cap.jpg", clipfile::RepeatLastScan(costly, scans + 1)))
       return Fail("cannot write past_scan_cap.jpg");
+    // Four pictures at the pixel cap and a few pixels more: one past what a clip file may hold.
+    const Bytes atCap = EncodeFlat(width, width, false, false);
+    const int pastFile = static_cast<int>(kMaxClipFilePixels - 4LL * width * width + 1);
+    if (!Save(out + "/clip/past_file_cap.clp", JpegClip(atCap, width, width, 4, pastFile)))
+      return Fail("cannot write past_file_cap.clp");
     // One picture tag more than a text may register; the last key is the one shown.
     const std::string tags = Tags(kMaxMarkupPictures + 1, [](size_t k) { return "<add_clip_" + Key(k) + "_>"; });
     const std::string shown = "<pic_up_" + Key(kMaxMarkupPictures) + "> <pic_up_0>";
@@ -260,13 +294,22 @@ int main(int argc, char** argv) {
       !SaveHelp(out + "/help_words_cap.dat", Tags(SIZE_MAX, [](size_t) { return std::string("a "); }, helpCap)))
     return Fail("cannot write the help texts at the cap");
 
-  // Clips of one JPEG without colour subsampling, whose decoder keeps a coefficient for every
-  // pixel of every component: progressive at 4096 x 4096, baseline at the pixel cap, and
-  // progressive (ten scans) as large as the scan cap lets it be.
-  const int capSide = CapSide(), scanSide = Side(kMaxJpegScanPixels / 10);
-  if (!Save(out + "/progressive_4096.clp", JpegClip(EncodeFlat(4096, 4096, true, true), 4096, 4096)) ||
-      !Save(out + "/baseline_cap.clp", JpegClip(EncodeFlat(capSide, capSide, false, true), capSide, capSide)) ||
-      !Save(out + "/progressive_cap.clp", JpegClip(EncodeFlat(scanSide, scanSide, true, true), scanSide, scanSide)))
+  // Clips of JPEGs without colour subsampling, whose decoder keeps a coefficient for every pixel
+  // of every component: progressive at 4096 x 4096, baseline at the pixel cap, progressive at the
+  // pixel cap with as many costly scans as the scan cap lets through, four baseline pictures at
+  // the pixel cap (as many pixels as a clip file may hold), an ordinary progressive one of
+  // 800 x 600 (libjpeg's ten scans, as an editor writes them), and four frames of 400 x 400 (an
+  // intro of four frames).
+  const int capSide = CapSide();
+  const Bytes costly = CostliestScans(EncodeFlat(capSide, capSide, true, true));
+  const Bytes baseline = EncodeFlat(capSide, capSide, false, true);
+  if (costly.empty() ||
+      !Save(out + "/progressive_4096.clp", JpegClip(EncodeFlat(4096, 4096, true, true), 4096, 4096)) ||
+      !Save(out + "/baseline_cap.clp", JpegClip(baseline, capSide, capSide)) ||
+      !Save(out + "/progressive_cap.clp", JpegClip(costly, capSide, capSide)) ||
+      !Save(out + "/four_at_cap.clp", JpegClip(baseline, capSide, capSide, 4)) ||
+      !Save(out + "/progressive_800x600.clp", JpegClip(EncodeFlat(800, 600, true, true), 800, 600)) ||
+      !Save(out + "/four_400x400.clp", JpegClip(EncodeFlat(400, 400, false, false), 400, 400, 4)))
     return Fail("cannot write the JPEG clips");
   return 0;
 }
