@@ -582,12 +582,14 @@ bool SdlPlatform::ClipboardText(std::string& out) {
 namespace {
 
 // The game's pid while an error box is up. SDL shows the box from a forked child (or a helper it
-// starts); such a child must not outlive a game that is killed meanwhile.
+// starts); such a child must not outlive a game that is killed meanwhile, and must not save or
+// speak for the game when the display goes while the box stands.
 std::atomic<pid_t> boxOwner{0};
 
 void TieBoxChildToGame() {
   const pid_t owner = boxOwner.load();
   if (owner == 0) return;
+  EndQuietlyAtDisplayLoss();
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The game may have died before the line above took effect.
   if (getppid() != owner) _exit(1);
