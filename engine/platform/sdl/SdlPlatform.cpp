@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/CodePage.h"
+#include "engine/platform/BoxText.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/FullScreenScale.h"
@@ -602,9 +603,13 @@ void SdlPlatform::MessageBox(const char* caption, const char* text) {
   (void)tied;
   // The caller has printed the text; this is the desktop's copy of it.
   if (DisplayLost()) return;
-  std::string utf8 = vortaline::Cp1252ToUtf8(text ? text : "");
+  // SDL's box is as wide as its longest line and, with no window manager, stands where SDL puts
+  // it: beside a parent window it lands off to the right (twice the window's offset), without one
+  // it is centred on the screen. So it gets no parent, as a box of the whole program.
+  const std::string title = vortaline::Cp1252ToUtf8(caption ? caption : "");
+  const std::string utf8 = vortaline::Cp1252ToUtf8(WrapBoxText(text ? text : ""));
   boxOwner = getpid();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", utf8.c_str(), window);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
   boxOwner = 0;
 }
 
