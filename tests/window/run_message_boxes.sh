@@ -8,7 +8,8 @@
 #     the game says once that the display was lost, saves, and ends with 1; the box's text is on
 #     stderr once, and no process is left.
 # Every wait is for a state, each bounded well inside the test's timeout.
-# Exit 77 (reported by CTest as skipped, with this message) when Xvfb or xdotool is missing.
+# Exit 77 (reported by CTest as skipped, with this message) when Xvfb, xdotool, xwininfo, xprop or
+# pgrep is missing.
 set -u
 mode=$1
 game=$2
