@@ -603,9 +603,9 @@ void SdlPlatform::MessageBox(const char* caption, const char* text) {
   (void)tied;
   // The caller has printed the text; this is the desktop's copy of it.
   if (DisplayLost()) return;
-  // SDL's box is as wide as its longest line and, with no window manager, stands where SDL puts
-  // it: beside a parent window it lands off to the right (twice the window's offset), without one
-  // it is centred on the screen. So it gets no parent, as a box of the whole program.
+  // SDL's box is as wide as its longest line, so long ones are broken. It gets no parent: with no
+  // window manager SDL puts a box of a parent at twice the parent's offset, off to the right,
+  // and one without a parent in the screen's middle.
   const std::string title = vortaline::Cp1252ToUtf8(caption ? caption : "");
   const std::string utf8 = vortaline::Cp1252ToUtf8(WrapBoxText(text ? text : ""));
   boxOwner = getpid();
