@@ -35,6 +35,8 @@ OEngine* MakeScreen(OWindow* window, int x, int y, int width, int height, int ba
   return screen;
 }
 
+// The main window's title, and the caption of every error box, so the desktop names the game.
+constexpr char kWindowTitle[] = "Vortaline";
 constexpr int kDialogBackground = 0x607DFF;
 constexpr int kSaveFailedExitCode = 2;
 constexpr int kAlreadyRunningExitCode = 3;
@@ -195,13 +197,14 @@ int VortalineMain(platform::Platform& backend) {
   platform::SetCurrent(&backend);
   // A signal before the save is read ends the program at once: there is nothing yet to save.
   platform::SetSaveRead(false);
+  SetReportCaption(kWindowTitle);
   // Held from before the save is read to the end of the session.
   vortaline::SaveFolderLock saveLock;
   if (!HoldSaveFolder(saveLock)) return kAlreadyRunningExitCode;
   mainWindow.backgroundColour = 0;
   mainWindow.noCaption = 1;
   mainWindow.fixedSize = 1;
-  if (!mainWindow.Create("Vortaline", "OMainWindow", 800, 600, 0)) return 1;
+  if (!mainWindow.Create(kWindowTitle, "OMainWindow", 800, 600, 0)) return 1;
   mainWindow.SetFrameInterval(10);
   mainWindow.Show();
   mainWindow.lastSaveFailed = false;

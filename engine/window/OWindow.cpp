@@ -14,6 +14,8 @@
 namespace {
 // The window that FatalExit leaves full screen for; the program has one.
 OWindow* liveWindow = nullptr;
+// A plain array: a box may still be shown while the program's statics are torn down.
+char reportCaption[256] = "";
 
 // Every error box is also one line on stderr, for a player with no desktop to show it.
 void ShowErrorBox(platform::Platform& backend, const char* caption, const char* text) {
@@ -283,7 +285,11 @@ void ReportError(const char* format, ...) {
   va_start(args, format);
   std::vsnprintf(text, sizeof text, format, args);
   va_end(args);
-  ShowErrorBox(platform::Current(), "", text);
+  ShowErrorBox(platform::Current(), reportCaption, text);
+}
+
+void SetReportCaption(const char* caption) {
+  std::snprintf(reportCaption, sizeof reportCaption, "%s", caption ? caption : "");
 }
 
 void ShellOpen(const char* target) {

@@ -100,8 +100,11 @@ class OWindow {
   bool minimised = false;     // the last size reported was none
 };
 
-// A modal message box from a printf format, cut to 1023 characters; empty caption.
+// A modal message box from a printf format, cut to 1023 characters, under the caption set below.
 void ReportError(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The caption of ReportError's boxes (the program's name, so a window manager and a task bar can
+// tell whose box it is); empty until set. The text is copied.
+void SetReportCaption(const char* caption);
 // Opens a web address in the user's browser (http and https only); the result is not examined.
 void ShellOpen(const char* target);
 // Ends the program at once with the code, leaving full screen first; static finalisers still run.

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "app/ProgramFixture.h"
 #include "engine/platform/headless/HeadlessPlatform.h"
 #include "engine/core/DataFiles.h"
+#include "engine/core/SaveFolderLock.h"
 #include "engine/crypto/EncipheredFile.h"
 #include "engine/crypto/Keys.h"
 #include "engine/screen/OEngine.h"
@@ -116,6 +118,51 @@ TEST_F(ProgramRun, ALastSaveThatFailedEndsWithAnErrorCodeALineOnStderrAndABox) {
   again.Key(0x1B, 500);
   again.Key(0x1B, 500);
   EXPECT_EQ(VortalineMain(again), 0);
+}
+
+// A box without a title shows an empty title bar and no name in a task bar: every box the game
+// raises, the ones at its start among them, is named as its window is.
+TEST_F(ProgramRun, EveryBoxOfTheGameCarriesTheWindowsTitle) {
+  HeadlessPlatform plain;
+  plain.Key(0x1B, 500);
+  plain.Key(0x1B, 500);
+  plain.SetIdleCloseMs(5000);
+  ASSERT_EQ(VortalineMain(plain), 0);
+  const std::string title = plain.windowTitle;
+  ASSERT_FALSE(title.empty());
+
+  const std::string save = saveDir + "/Vortal.dat";
+  const std::string other = saveDir + "/elsewhere.dat";
+  vortaline::SaveFolderLock running;
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const Case cases[] = {
+      {"a damaged save", [&] { std::system(("head -c 300 /dev/zero | tr '\\0' x >'" + save + "'").c_str()); }},
+      {"a save that is a link", [&] {
+         std::system(("cp '" + save + ".kept' '" + other + "'").c_str());
+         ASSERT_EQ(symlink(other.c_str(), save.c_str()), 0);
+       }},
+      {"a second copy", [&] { ASSERT_EQ(running.Take(saveDir), vortaline::SaveFolderLock::Taken); }},
+      {"a last save that fails", [&] { ASSERT_EQ(mkdir(save.c_str(), 0755), 0); }},
+  };
+  std::system(("cp '" + save + "' '" + save + ".kept'").c_str());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + save + "' '" + other + "'").c_str());
+    c.make();
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);
+    host.Key(0x1B, 500);
+    host.SetIdleCloseMs(5000);
+    ::testing::internal::CaptureStderr();
+    VortalineMain(host);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    ASSERT_FALSE(host.messageBoxes.empty()) << said;
+    for (const auto& box : host.messageBoxes) EXPECT_EQ(box.first, title) << box.second;
+    running.Release();
+  }
 }
 
 TEST_F(ProgramRun, AWindowThatCannotBeMadeEndsWithAnErrorCode) {

@@ -41,9 +41,10 @@ uint32_t HeadlessPlatform::Pixel(int x, int y) const {
 
 bool HeadlessPlatform::Init() { return !failInit; }
 
-bool HeadlessPlatform::CreateWindow(const char*, int width, int height, int backgroundColour) {
+bool HeadlessPlatform::CreateWindow(const char* title, int width, int height, int backgroundColour) {
   if (failCreate) return false;
   windowExists = true;
+  windowTitle = title ? title : "";
   background = backgroundColour;
   Resize(width, height);
   return true;

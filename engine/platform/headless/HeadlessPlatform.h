@@ -57,6 +57,7 @@ class HeadlessPlatform : public Platform {
   int eventsTaken = 0;            // events PollEvent handed out
   bool windowExists = false, visible = false, fullScreen = false;
   int windowWidth = 0, windowHeight = 0;
+  std::string windowTitle;
   // The window's content, top row first, 0xRRGGBB per pixel.
   std::vector<uint32_t> frame;
   uint32_t Pixel(int x, int y) const;

@@ -13,13 +13,14 @@ namespace platform {
 namespace {
 
 volatile bool lost = false;
+volatile bool quietChild = false;
 const char* (*savedBeforeExit)() = nullptr;
 int savedExitCode = 1;
 
 #ifdef VORTALINE_HAVE_X11
 int OnLostConnection(Display*) {
   // A second loss met while saving ends at once.
-  if (lost) _exit(savedExitCode);
+  if (lost || quietChild) _exit(savedExitCode);
   lost = true;
   const char* done = savedBeforeExit ? savedBeforeExit() : nullptr;
   std::fprintf(stderr, "Vortaline: the connection to the display was lost; %s\n", done ? done : "the program ends");
@@ -51,5 +52,7 @@ void WatchForDisplayLoss(const char* (*beforeExit)(), int exitCode) {
 }
 
 bool DisplayLost() { return lost; }
+
+void EndQuietlyAtDisplayLoss() { quietChild = true; }
 
 }  // namespace platform

@@ -17,4 +17,8 @@ void WatchForDisplayLoss(const char* (*beforeExit)(), int exitCode);
 // True once the display connection is gone; the backend then calls nothing of the display.
 bool DisplayLost();
 
+// For a child forked to show a message box: a loss there ends the child at once, silently and
+// without the save, which are the game's own to do; the box's failure tells the game.
+void EndQuietlyAtDisplayLoss();
+
 }  // namespace platform

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "engine/core/CodePage.h"
+#include "engine/platform/BoxText.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/FullScreenScale.h"
@@ -582,12 +583,14 @@ bool SdlPlatform::ClipboardText(std::string& out) {
 namespace {
 
 // The game's pid while an error box is up. SDL shows the box from a forked child (or a helper it
-// starts); such a child must not outlive a game that is killed meanwhile.
+// starts); such a child must not outlive a game that is killed meanwhile, and must not save or
+// speak for the game when the display goes while the box stands.
 std::atomic<pid_t> boxOwner{0};
 
 void TieBoxChildToGame() {
   const pid_t owner = boxOwner.load();
   if (owner == 0) return;
+  EndQuietlyAtDisplayLoss();
   prctl(PR_SET_PDEATHSIG, SIGKILL);
   // The game may have died before the line above took effect.
   if (getppid() != owner) _exit(1);
@@ -600,9 +603,13 @@ void SdlPlatform::MessageBox(const char* caption, const char* text) {
   (void)tied;
   // The caller has printed the text; this is the desktop's copy of it.
   if (DisplayLost()) return;
-  std::string utf8 = vortaline::Cp1252ToUtf8(text ? text : "");
+  // SDL's box is as wide as its longest line, so long ones are broken. It gets no parent: with no
+  // window manager SDL puts a box of a parent at twice the parent's offset, off to the right,
+  // and one without a parent in the screen's middle.
+  const std::string title = vortaline::Cp1252ToUtf8(caption ? caption : "");
+  const std::string utf8 = vortaline::Cp1252ToUtf8(WrapBoxText(text ? text : ""));
   boxOwner = getpid();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption ? caption : "", utf8.c_str(), window);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
   boxOwner = 0;
 }
 
