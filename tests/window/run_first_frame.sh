@@ -29,16 +29,21 @@ for wm in none openbox; do
     # The watch gives the desktop its colour and says "watching" once the screen shows it bare.
     # The first start keeps the intro's picture, as it stands until the hand-over to the game;
     # the later ones end as it shows.
+    # A log of its own: the shell empties a file it redirects to only once the watch has started,
+    # and the last start's "watching" would be read meanwhile.
+    log=$dir/watch-$wm-$run.log
+    : >"$log"
     DISPLAY=$disp timeout 120 "$watch" first $desk "$intro" "$dir/intro-$wm.ppm" --wrong "$dir/wrong-$wm-$run-" \
-      >"$dir/watch.log" 2>&1 &
+      >"$log" 2>&1 &
     wpid=$!
-    until grep -q watching "$dir/watch.log"; do
+    until grep -q watching "$log"; do
       kill -0 $wpid 2>/dev/null || break
       sleep 0.01
     done
-    if ! grep -q watching "$dir/watch.log"; then
-      echo "$case: the watch did not start:"
-      cat "$dir/watch.log"
+    if ! grep -q watching "$log"; then
+      wait $wpid
+      echo "$case: the watch ended with $? before it watched:"
+      cat "$log"
       exit 1
     fi
     start_game "$game" "$dir/home" "$dir/game.log" || exit 1
@@ -46,10 +51,10 @@ for wm in none openbox; do
     code=$?
     wpid=""
     if [ $code -eq 0 ]; then
-      echo "$case: $(tail -n 2 "$dir/watch.log" | head -n 1)"
+      echo "$case: $(tail -n 2 "$log" | head -n 1)"
     else
       echo "$case:"
-      cat "$dir/watch.log"
+      cat "$log"
       bad=1
     fi
     kill -9 $gpid 2>/dev/null
