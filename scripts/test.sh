@@ -70,6 +70,8 @@ fi
 # The real program on a virtual display: start-up, idle and demo CPU, peak memory (printed only).
 BARE_WINDOW="$top/build/test/bench/window/bare_window" \
   "$top/scripts/desktop_figures.sh" "$top/build/test/vortaline" "$top/build/test/data"
+# What the X server holds after a full-screen round trip (printed only).
+"$top/scripts/x_server_figures.sh" "$top/build/test/vortaline"
 # Start-up with hostile data files beside the game's own (printed only).
 "$top/scripts/hostile_figures.sh" "$top/build/test"
 echo "All tests passed."

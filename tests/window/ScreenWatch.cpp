@@ -4,6 +4,7 @@
 // screen may show, the one before a change (FROM) and the one after it (TO).
 //
 //   screen_watch watch SECONDS FROM TO [--first F.ppm] [--last L.ppm] [--wrong PREFIX]
+//   screen_watch first COLOUR RECT REF.ppm [--wrong PREFIX]
 //   screen_watch check RECT REF.ppm [REFRECT]
 //   screen_watch grab OUT.ppm
 //   screen_watch expose
@@ -16,6 +17,13 @@
 // every changed picture showed FROM or TO and both were seen. `grab` keeps one picture of the
 // screen for a later check. `expose` covers the screen with a window of its own and takes it
 // away again, so every window below has to repaint.
+//
+// `first` watches a window appear on a desktop that is not black: it gives the root the colour
+// COLOUR (RRGGBB), waits until the screen shows only that, and prints "watching". It ends with 0
+// when every changed picture until the window's own picture was the bare desktop, or RECT like
+// that picture with the desktop bare around it. Where REF (RECT's size) is, the watch ends once
+// RECT resembles it; where it is not, the window's picture is the last one it shows alone, before
+// anything shows beside it (the intro's hand-over), and is kept there for later starts.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -371,14 +379,144 @@ int CoverAndUncover() {
   return 0;
 }
 
+
+// What a changed picture of `first` held: RECT's pixels, and whether all else was the desktop.
+struct Appearing {
+  double ms = 0;
+  Picture rect;
+  long outside = 0;  // pixels outside RECT that are not the desktop's colour
+};
+
+Picture Crop(const Picture& picture, const Rect& rect) {
+  Picture crop;
+  crop.width = rect.w;
+  crop.height = rect.h;
+  crop.pixels.assign(static_cast<size_t>(rect.w) * rect.h, 0);
+  for (int y = 0; y < rect.h; ++y)
+    for (int x = 0; x < rect.w; ++x)
+      if (rect.x + x >= 0 && rect.y + y >= 0 && rect.x + x < picture.width && rect.y + y < picture.height)
+        crop.pixels[static_cast<size_t>(y) * rect.w + x] = picture.At(rect.x + x, rect.y + y);
+  return crop;
+}
+
+int First(int argc, char** argv) {
+  Rect rect;
+  char* end = nullptr;
+  const unsigned long desk = argc >= 5 ? std::strtoul(argv[2], &end, 16) : 0;
+  if (argc < 5 || !end || *end || desk > 0xFFFFFF || !ParseRect(argv[3], rect))
+    return Fail("first COLOUR RECT REF.ppm [--wrong PREFIX]");
+  const std::string referencePath = argv[4];
+  const std::string wrong = argc >= 7 && std::string(argv[5]) == "--wrong" ? argv[6] : "";
+  Picture given;
+  const bool known = access(referencePath.c_str(), F_OK) == 0;
+  if (known && (!ReadPpm(referencePath, given) || given.width != rect.w || given.height != rect.h))
+    return Fail("cannot read " + referencePath + " as a picture of RECT's size");
+  Grabber grabber;
+  std::string why;
+  if (!grabber.Open(why)) return Fail(why);
+  Display* display = grabber.display;
+  const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+  if (visual->red_mask != 0xFF0000 || visual->green_mask != 0xFF00 || visual->blue_mask != 0xFF)
+    return Fail("the screen's pixels are not 0xRRGGBB");
+  XSetWindowBackground(display, DefaultRootWindow(display), desk);
+  XClearWindow(display, DefaultRootWindow(display));
+  XSync(display, False);
+  // One bound for each wait, generous for a loaded machine: a start that goes well takes seconds.
+  constexpr double kBoundSeconds = 40;
+  const auto bare = [desk](const Picture& p) {
+    return std::all_of(p.pixels.begin(), p.pixels.end(), [desk](uint32_t px) { return px == desk; });
+  };
+  Picture current;
+  // A window of an earlier start may still be going.
+  for (const auto start = Clock::now();;) {
+    if (!grabber.Grab()) return Fail("a grab failed");
+    grabber.TakeIfChanged(current);
+    if (bare(current)) break;
+    if (std::chrono::duration<double>(Clock::now() - start).count() > kBoundSeconds)
+      return Fail("the screen never showed the bare desktop");
+    usleep(1000);
+  }
+  std::printf("watching\n");
+  std::fflush(stdout);
+  // A start makes a few pictures before the window's own; one that never settles stops at this.
+  constexpr size_t kMaxKept = 100;
+  const Rect whole{0, 0, rect.w, rect.h};
+  std::vector<Appearing> kept;
+  long grabs = 1, changes = 0, barePictures = 0;
+  bool ended = false;
+  size_t last = kMaxKept;  // the last picture of the window alone, none yet
+  double longestGapMs = 0, lastGrab = 0, elapsed = 0;
+  const auto start = Clock::now();
+  while (!ended && kept.size() < kMaxKept &&
+         (elapsed = std::chrono::duration<double>(Clock::now() - start).count()) < kBoundSeconds) {
+    if (!grabber.Grab()) return Fail("a grab failed");
+    ++grabs;
+    longestGapMs = std::max(longestGapMs, (elapsed - lastGrab) * 1000);
+    lastGrab = elapsed;
+    if (!grabber.TakeIfChanged(current)) continue;
+    ++changes;
+    if (bare(current)) {
+      ++barePictures;
+      continue;
+    }
+    Appearing seen{elapsed * 1000, Crop(current, rect), 0};
+    for (int y = 0; y < current.height; ++y)
+      for (int x = 0; x < current.width; ++x)
+        if (!rect.Contains(x, y) && current.At(x, y) != desk) ++seen.outside;
+    // Unknown, the window's picture is the one it shows last alone, before the game moves on (the
+    // intro's hand-over); known, the watch ends as it shows.
+    if (!known && seen.outside && last != kMaxKept) {
+      ended = true;
+      break;
+    }
+    if (known && !seen.outside && Unlike(seen.rect, given, whole) <= kResemblance) ended = true;
+    kept.push_back(std::move(seen));
+    if (!kept.back().outside) last = kept.size() - 1;
+  }
+  std::printf("%ld grabs in %.2f s (%.0f a second, at most %.0f ms apart), %ld changed pictures: %ld bare, %zu of "
+              "the window\n",
+              grabs, elapsed, grabs / std::max(elapsed, 1e-3), longestGapMs, changes, barePictures, kept.size());
+  if (!ended) {
+    std::printf("the window's picture never stood whole (%zu pictures of it in %.0f s)\n", kept.size(), elapsed);
+    return 1;
+  }
+  const Picture reference = known ? given : kept[last].rect;
+  if (!known) {
+    // A plain square standing until the hand-over is no picture to judge the others by.
+    std::vector<uint32_t> colours = reference.pixels;
+    std::sort(colours.begin(), colours.end());
+    if (std::unique(colours.begin(), colours.end()) - colours.begin() < 64) {
+      std::printf("the window stood as a plain square, not a picture\n");
+      return 1;
+    }
+    if (!WritePpm(reference, referencePath)) return Fail("cannot write " + referencePath);
+  }
+  long wrongPictures = 0;
+  for (const Appearing& k : kept) {
+    const double unlike = Unlike(k.rect, reference, whole);
+    if (!k.outside && unlike <= kResemblance) continue;
+    if (++wrongPictures > 5) continue;
+    if (k.outside)
+      std::printf("wrong picture at %.0f ms: %ld pixels outside the window's place are not the desktop\n", k.ms,
+                  k.outside);
+    else
+      std::printf("wrong picture at %.0f ms: %.0f%% of the window's place unlike its picture\n", k.ms,
+                  unlike * 100);
+    if (!wrong.empty()) WritePpm(k.rect, wrong + std::to_string(wrongPictures) + ".ppm");
+  }
+  std::printf("%ld wrong pictures before the window's own\n", wrongPictures);
+  return wrongPictures == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "watch") return Watch(argc, argv);
   if (command == "check") return Check(argc, argv);
+  if (command == "first") return First(argc, argv);
   if (command == "grab") return Grab(argc, argv);
   if (command == "expose") return CoverAndUncover();
   return Fail("watch SECONDS FROM TO [--first F.ppm] [--last L.ppm] [--wrong PREFIX] | check RECT REF.ppm [REFRECT]"
-              " | grab OUT.ppm | expose");
+              " | first COLOUR RECT REF.ppm [--wrong PREFIX] | grab OUT.ppm | expose");
 }

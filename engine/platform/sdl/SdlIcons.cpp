@@ -5,7 +5,6 @@
 #include <vector>
 
 #ifdef VORTALINE_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #endif
@@ -18,7 +17,7 @@ bool Usable(const WindowIcon& icon) { return icon.pixels && icon.size > 0 && ico
 
 }  // namespace
 
-void SetWindowIcons(SDL_Window* window, const WindowIcon* icons, int count) {
+void SetWindowIcons(SDL_Window* window, const XHandles& handles, const WindowIcon* icons, int count) {
   if (!window || !icons || count <= 0) return;
   for (int i = 0; i < count; ++i) {
     if (!Usable(icons[i])) continue;
@@ -32,9 +31,7 @@ void SetWindowIcons(SDL_Window* window, const WindowIcon* icons, int count) {
     break;
   }
 #ifdef VORTALINE_HAVE_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display) return;
+  if (!handles.Usable()) return;
   // _NET_WM_ICON: width, height, then the pixels, for each icon; Xlib takes 32-bit items as longs.
   std::vector<unsigned long> property;
   for (int i = 0; i < count; ++i) {
@@ -45,11 +42,13 @@ void SetWindowIcons(SDL_Window* window, const WindowIcon* icons, int count) {
     property.insert(property.end(), icons[i].pixels, icons[i].pixels + size * size);
   }
   if (property.empty()) return;
-  Display* display = info.info.x11.display;
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
+  Display* display = static_cast<Display*>(handles.display);
+  XChangeProperty(display, handles.window, XInternAtom(display, "_NET_WM_ICON", False), XA_CARDINAL, 32,
                   PropModeReplace, reinterpret_cast<const unsigned char*>(property.data()),
                   static_cast<int>(property.size()));
   XFlush(display);
+#else
+  (void)handles;
 #endif
 }
 

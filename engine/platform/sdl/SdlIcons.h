@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+#include "engine/platform/sdl/XHandles.h"
+
 namespace platform {
 
 struct WindowIcon {
@@ -13,7 +15,8 @@ struct WindowIcon {
 
 // Gives the window its icons, the large one first. SDL hands the desktop one picture; on X11
 // every size goes into the window's icon property, so the window manager draws the one that
-// fits. Icons without pixels are left out; none at all is no error.
-void SetWindowIcons(SDL_Window* window, const WindowIcon* icons, int count);
+// fits (through `handles`, the window's own). Icons without pixels are left out; none at all is
+// no error.
+void SetWindowIcons(SDL_Window* window, const XHandles& handles, const WindowIcon* icons, int count);
 
 }  // namespace platform

@@ -103,7 +103,8 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
     return false;
   }
-  SetWindowIcons(window, icons, 2);
+  handles = XHandlesOf(window);
+  SetWindowIcons(window, handles, icons, 2);
   SDL_GetWindowPosition(window, &placedX, &placedY);
   // The picture itself comes with the first show or present: the window is usually given
   // another size first, and the one it was made with would be filled for nothing.
@@ -150,7 +151,16 @@ void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
   if (placementPending) PlaceWindow();
   EnsureFramebuffer();
-  SDL_ShowWindow(window);
+  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+    if (isFullScreen) {
+      SDL_ShowWindow(window);
+    } else {
+      SDL_Rect at{0, 0, 0, 0};
+      SDL_GetWindowPosition(window, &at.x, &at.y);
+      SDL_GetWindowSize(window, &at.w, &at.h);
+      ShowWithPicture(at);
+    }
+  }
   Event shown;
   shown.type = Event::Shown;
   queue.push_back(shown);
@@ -163,10 +173,13 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   placedY = y;
   const bool resized = std::max(width, 1) != fbWidth || std::max(height, 1) != fbHeight;
   ResizeFramebuffer(width, height);
+  // A hidden window given a place shows at the next flush too, with the picture the caller has
+  // drawn by then: at once, the display would first show what the window was filled with.
   // A shown window given a new size keeps its old size and picture until the next flush, when
   // the caller has drawn the picture for the new one: at once, it would first show the old
   // picture in a corner of the new size, the rest unpainted.
-  if (resized && !isFullScreen && (SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
+  if (!shown || (resized && !isFullScreen)) {
     placementPending = true;
     return;
   }
@@ -175,39 +188,83 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::PlaceWindow() {
-  const bool resizedShown = placementPending;
+  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
+  const bool resizedShown = placementPending && shown;
   placementPending = false;
-  if (!isFullScreen) {
-    const SDL_Rect at{placedX, placedY, fbWidth, fbHeight};
-    const bool covered = resizedShown && BeginCover(at, frame, frame);
+  if (isFullScreen) {
+    SDL_ShowWindow(window);
+    TouchAll();
+    return;
+  }
+  const SDL_Rect at{placedX, placedY, fbWidth, fbHeight};
+  const auto place = [this, &at] {
     // Moved first, resized last: SDL raises the window as it resizes it, above the cover too, so
     // it must then stand at its new place; and growing from there it stays under the cover.
     SDL_SetWindowPosition(window, placedX, placedY);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
-    if (covered) {
-      EndCover(at);
-      TouchAll();
-      return;
-    }
-  }
-  SDL_ShowWindow(window);
+    return CoverEnd{at};
+  };
+  if (resizedShown)
+    ChangeUnderCover(at, frame, frame, [&place](bool) { return place(); });
+  else
+    place();
+  if (!shown) ShowWithPicture(at);
   TouchAll();
 }
 
-bool SdlPlatform::BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background) {
+void SdlPlatform::ShowWithPicture(const SDL_Rect& at) {
+  // The X server paints a window's background as it maps it, in the same step: with the picture
+  // there, no frame of the window shows anything else first (its fill, the desktop beneath).
+  if (EnsureFramebuffer() && SetBackgroundPicture(handles, frame)) pictureBackground = true;
+  SDL_ShowWindow(window);
+  // A window manager maps it when it gets to it, after this returns.
+  if (pictureBackground) HoldBackground(at);
+}
+
+bool SdlPlatform::ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
+                                   const std::function<CoverEnd(bool covered)>& change) {
   // A window manager applies a new size and a new place as separate requests and may show the
   // window between them (the old picture at the new place, or in a corner of the new size), and
   // a hidden window would leave the desktop bare meanwhile. A cover showing the picture to come
   // hides those steps; the window itself stays, so whatever follows it on the desktop keeps it.
-  if (!SetBackgroundPicture(window, background)) return false;
-  return ShowCover(window, at, picture, cover);
+  const bool covered = picture && ShowCover(handles, at, picture, background, cover);
+  if (covered) pictureBackground = true;
+  const CoverEnd end = change(covered);
+  bool placed = false;
+  if (covered) {
+    if (end.background) SetBackgroundPicture(handles, end.background);
+    // Bounded: a window manager that never places the window costs a moment, not the game. The X
+    // server paints what the cover leaves with the window's background, the picture drawn for it.
+    placed = WaitUntilShownAt(handles, end.at, 500);
+    HideCover(handles, cover);
+  }
+  // The server painted the window as the cover went; a window manager that has not placed it yet
+  // still shows it, so the picture stays until it has.
+  if (placed)
+    PlainBackground();
+  else if (pictureBackground)
+    HoldBackground(end.at);
+  return covered;
 }
 
-void SdlPlatform::EndCover(const SDL_Rect& at) {
-  // Bounded: a window manager that never places the window costs a moment, not the game. The X
-  // server paints what the cover leaves with the window's background, the picture drawn for it.
-  WaitUntilShownAt(window, at, 500);
-  HideCover(window, cover);
+void SdlPlatform::HoldBackground(const SDL_Rect& at) {
+  backgroundHeld = true;
+  heldAt = at;
+  heldSince = SDL_GetTicks();
+}
+
+void SdlPlatform::ReleaseHeldBackground() {
+  if (!backgroundHeld) return;
+  // A window manager that puts the window somewhere else is not waited for past this.
+  constexpr Uint32 kLongestHoldMs = 5000;
+  if (!WaitUntilShownAt(handles, heldAt, 0) && SDL_GetTicks() - heldSince < kLongestHoldMs) return;
+  PlainBackground();
+}
+
+void SdlPlatform::PlainBackground() {
+  backgroundHeld = false;
+  if (pictureBackground) SetBackgroundColour(handles, isFullScreen ? 0 : static_cast<uint32_t>(background));
+  pictureBackground = false;
 }
 
 SDL_Surface* SdlPlatform::ScaledPicture(const SDL_Rect& display) {
@@ -232,10 +289,13 @@ void SdlPlatform::Restore() {
 
 void SdlPlatform::DestroyWindow() {
   if (window && !DisplayLost()) {
-    DestroyCover(window, cover);
+    DestroyCover(handles, cover);
     SDL_DestroyWindow(window);
   }
+  handles = XHandles{};
   cover = 0;
+  pictureBackground = false;
+  backgroundHeld = false;
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
@@ -414,7 +474,7 @@ void SdlPlatform::ToClient(int& x, int& y) const {
 void SdlPlatform::CursorClientPos(int& x, int& y) {
   if (DisplayLost()) return;
   int gx = 0, gy = 0;
-  DesktopPointer(window, gx, gy);
+  DesktopPointer(handles, gx, gy);
   if (isFullScreen && window) {
     int wx = 0, wy = 0;
     SDL_GetWindowPosition(window, &wx, &wy);
@@ -452,6 +512,7 @@ bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth
 
 void SdlPlatform::Flush() {
   if (window && placementPending && !DisplayLost()) PlaceWindow();
+  if (backgroundHeld && !DisplayLost()) ReleaseHeldBackground();
   if (!window || !frame || (!wholePending && pending.empty()) || DisplayLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) {
@@ -514,29 +575,31 @@ bool SdlPlatform::EnterFullScreen() {
   // The display is first seen with the scaled picture over it, never the old window moved to
   // its corner nor a blank display.
   SDL_Surface* scaled = ScaledPicture(display);
-  const bool covered = scaled && BeginCover(display, scaled, scaled);
-  if (scaled) SDL_FreeSurface(scaled);
-  // Without a cover, what the window grows by is painted black by the X server at once, not
-  // left showing the old picture or a window manager's frame until the first scaled present.
-  if (!covered) SetBackgroundColour(window, 0);
-  // The window covers the display by its own geometry, which needs no window manager; the
-  // full-screen state then asks one, where there is one, to put it above its panels.
-  SDL_SetWindowPosition(window, display.x, display.y);
-  SDL_SetWindowSize(window, display.w, display.h);
-  if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+  bool refused = false;
+  const bool covered = ChangeUnderCover(display, scaled, scaled, [this, &display, &refused](bool covered) {
+    // Without a cover, what the window grows by is painted black by the X server at once, not
+    // left showing the old picture or a window manager's frame until the first scaled present.
+    if (!covered) SetBackgroundColour(handles, 0);
+    // The window covers the display by its own geometry, which needs no window manager; the
+    // full-screen state then asks one, where there is one, to put it above its panels.
+    SDL_SetWindowPosition(window, display.x, display.y);
+    SDL_SetWindowSize(window, display.w, display.h);
+    if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
+      isFullScreen = true;
+      return CoverEnd{display};
+    }
+    refused = true;
     SDL_SetWindowFullscreen(window, 0);
     SDL_SetWindowPosition(window, placedX, placedY);
     SDL_SetWindowSize(window, fbWidth, fbHeight);
-    if (covered) {
-      // Back at its place, the window is painted with its own picture again, not the scaled one.
-      SetBackgroundPicture(window, frame);
-      EndCover(SDL_Rect{placedX, placedY, fbWidth, fbHeight});
-      TouchAll();
-    }
+    // Back at its place, the window is painted with its own picture again, not the scaled one.
+    return CoverEnd{SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame};
+  });
+  if (scaled) SDL_FreeSurface(scaled);
+  if (refused) {
+    if (covered) TouchAll();
     return false;
   }
-  if (covered) EndCover(display);
-  isFullScreen = true;
   Pump();
   TouchAll();
   Flush();
@@ -552,22 +615,25 @@ void SdlPlatform::LeaveFullScreen() {
   // of that hides the steps: only the desktop around the window comes back.
   const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
   SDL_Surface* surface = SDL_GetWindowSurface(window);
-  bool covered = false;
+  SDL_Rect shown{0, 0, 0, 0};
+  SDL_Surface* picture = nullptr;
   if (surface && EnsureFramebuffer()) {
-    SDL_Rect shown{0, 0, surface->w, surface->h};
+    shown = SDL_Rect{0, 0, surface->w, surface->h};
     SDL_GetWindowPosition(window, &shown.x, &shown.y);
     SDL_FillRect(surface, nullptr, 0);
     SDL_Rect at{placedX - shown.x, placedY - shown.y, fbWidth, fbHeight};
     SDL_BlitSurface(frame, nullptr, surface, &at);
     SDL_UpdateWindowSurface(window);
-    covered = BeginCover(SDL_Rect{shown.x, shown.y, surface->w, surface->h}, surface, frame);
+    picture = surface;
   }
-  SDL_SetWindowFullscreen(window, 0);
-  // Moved first, as the hand-over does it: resized at the display's corner, the window would be
-  // raised there above the cover.
-  SDL_SetWindowPosition(window, placedX, placedY);
-  SDL_SetWindowSize(window, fbWidth, fbHeight);
-  if (covered) EndCover(placed);
+  ChangeUnderCover(shown, picture, frame, [this, &placed](bool) {
+    SDL_SetWindowFullscreen(window, 0);
+    // Moved first, as the hand-over does it: resized at the display's corner, the window would be
+    // raised there above the cover.
+    SDL_SetWindowPosition(window, placedX, placedY);
+    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    return CoverEnd{placed};
+  });
   TouchAll();
 }
 

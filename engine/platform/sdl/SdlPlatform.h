@@ -6,11 +6,13 @@
 #include <sys/types.h>
 
 #include <deque>
+#include <functional>
 #include <vector>
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlIcons.h"
+#include "engine/platform/sdl/XHandles.h"
 
 namespace platform {
 
@@ -65,11 +67,29 @@ class SdlPlatform : public Platform {
   bool EnsureFramebuffer();
   // Gives the window the place and size SetWindowRect recorded, and shows it.
   void PlaceWindow();
-  // Shows a cover of `picture` at `at` (screen pixels) over the window, and makes `background`
-  // what the X server paints in the window; false where it cannot.
-  bool BeginCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background);
-  // Takes the cover off once the window stands at `at`, or a moment later.
-  void EndCover(const SDL_Rect& at);
+  // Maps the hidden window, which is to stand at `at` (screen pixels): the X server paints it with
+  // the client picture from the first frame the display shows of it, before a present reaches it.
+  void ShowWithPicture(const SDL_Rect& at);
+  // Where a change beneath the cover leaves the window (screen pixels), and the picture the X
+  // server is then to paint in it as the cover goes, in place of the one it had; null keeps that.
+  struct CoverEnd {
+    SDL_Rect at;
+    SDL_Surface* background = nullptr;
+  };
+  // The one way the shown window changes place, size or state: a cover of `picture` at `at`
+  // (screen pixels) stands over it while `change` (told whether the cover stands) changes it, the
+  // X server painting `background` in it meanwhile, and goes once the window stands where `change`
+  // says, or a moment later. What it made for the change the server holds no longer than that.
+  // Without a picture, or where no cover can be shown, `change` runs all the same.
+  bool ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
+                        const std::function<CoverEnd(bool covered)>& change);
+  // The window's background picture is kept until the window stands at `at`, as a window
+  // manager may place it after the change, and becomes its plain colour then (or after a while).
+  void HoldBackground(const SDL_Rect& at);
+  // Looks whether a held background can go; for each flush.
+  void ReleaseHeldBackground();
+  // The window's background becomes its plain colour: black in full screen, as beside the picture.
+  void PlainBackground();
   // The client picture scaled over `display` as presents show it, black beside it; null where it
   // cannot be made. The caller frees it.
   SDL_Surface* ScaledPicture(const SDL_Rect& display);
@@ -92,7 +112,12 @@ class SdlPlatform : public Platform {
   bool isFullScreen = false;
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
+  XHandles handles;  // the window's X display and window, asked of SDL once as it is made
   uintptr_t cover = 0;  // the X window shown over ours while it changes place or size; 0 before
+  bool pictureBackground = false;  // the X server holds a picture as the window's background
+  bool backgroundHeld = false;  // ... until the window stands at heldAt, or heldSince + a while
+  SDL_Rect heldAt{0, 0, 0, 0};
+  Uint32 heldSince = 0;
   // The modifiers of the last press of a key that types: its text follows it in the queue, often
   // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;

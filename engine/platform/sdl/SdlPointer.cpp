@@ -3,18 +3,15 @@
 #include "engine/platform/sdl/SdlPointer.h"
 
 #ifdef VORTALINE_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #endif
 
 namespace platform {
 
-void DesktopPointer(SDL_Window* window, int& x, int& y) {
+void DesktopPointer(const XHandles& handles, int& x, int& y) {
 #ifdef VORTALINE_HAVE_X11
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (window && SDL_GetWindowWMInfo(window, &info) && info.subsystem == SDL_SYSWM_X11 && info.info.x11.display) {
-    Display* display = info.info.x11.display;
+  if (handles.Usable()) {
+    Display* display = static_cast<Display*>(handles.display);
     Window root = 0, child = 0;
     int rootX = 0, rootY = 0, windowX = 0, windowY = 0;
     unsigned int buttons = 0;
@@ -26,7 +23,7 @@ void DesktopPointer(SDL_Window* window, int& x, int& y) {
     }
   }
 #else
-  (void)window;
+  (void)handles;
 #endif
   SDL_GetGlobalMouseState(&x, &y);
 }

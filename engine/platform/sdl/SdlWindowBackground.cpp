@@ -3,7 +3,6 @@
 #include "engine/platform/sdl/SdlWindowBackground.h"
 
 #ifdef VORTALINE_HAVE_X11
-#include <SDL_syswm.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #endif
@@ -20,13 +19,10 @@ struct XTarget {
 };
 
 // The window's X display and attributes, when its pixels are 0x00RRGGBB as ours are.
-bool FindTarget(SDL_Window* window, XTarget& target) {
-  SDL_SysWMinfo info;
-  SDL_VERSION(&info.version);
-  if (!window || !SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11 || !info.info.x11.display)
-    return false;
-  target.display = info.info.x11.display;
-  target.window = info.info.x11.window;
+bool FindTarget(const XHandles& handles, XTarget& target) {
+  if (!handles.Usable()) return false;
+  target.display = static_cast<Display*>(handles.display);
+  target.window = handles.window;
   if (!XGetWindowAttributes(target.display, target.window, &target.attributes)) return false;
   const Visual* visual = target.attributes.visual;
   return visual && target.attributes.depth >= 24 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
@@ -60,9 +56,9 @@ Pixmap MakePixmap(const XTarget& target, SDL_Surface* picture) {
 
 }  // namespace
 
-bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture) {
+bool SetBackgroundPicture(const XHandles& handles, SDL_Surface* picture) {
   XTarget target;
-  if (!FindTarget(window, target)) return false;
+  if (!FindTarget(handles, target)) return false;
   const Pixmap pixmap = MakePixmap(target, picture);
   if (!pixmap) return false;
   XSetWindowBackgroundPixmap(target.display, target.window, pixmap);
@@ -71,11 +67,20 @@ bool SetBackgroundPicture(SDL_Window* window, SDL_Surface* picture) {
   return true;
 }
 
-bool ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture, uintptr_t& cover) {
+bool ShowCover(const XHandles& handles, const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
+               uintptr_t& cover) {
   XTarget target;
-  if (!FindTarget(window, target) || at.w <= 0 || at.h <= 0) return false;
+  if (!FindTarget(handles, target) || at.w <= 0 || at.h <= 0) return false;
   const Pixmap pixmap = MakePixmap(target, picture);
   if (!pixmap) return false;
+  // One pixmap where both are one picture: a full-screen switch then puts one display-sized
+  // picture in the server, not two.
+  if (background == picture) {
+    XSetWindowBackgroundPixmap(target.display, target.window, pixmap);
+  } else if (!SetBackgroundPicture(handles, background)) {
+    XFreePixmap(target.display, pixmap);
+    return false;
+  }
   if (!cover) {
     // Override-redirect: no window manager places, frames, focuses or lists it, and the server
     // maps it at once above every other window.
@@ -100,25 +105,28 @@ bool ShowCover(SDL_Window* window, const SDL_Rect& at, SDL_Surface* picture, uin
   return cover != 0;
 }
 
-void HideCover(SDL_Window* window, uintptr_t cover) {
+void HideCover(const XHandles& handles, uintptr_t cover) {
   XTarget target;
-  if (!cover || !FindTarget(window, target)) return;
+  if (!cover || !FindTarget(handles, target)) return;
   XUnmapWindow(target.display, static_cast<Window>(cover));
+  // Unmapped, it paints nothing: the picture, as large as the display after a full-screen switch,
+  // would only hold the server's memory until the next switch.
+  XSetWindowBackgroundPixmap(target.display, static_cast<Window>(cover), None);
   XSync(target.display, False);
 }
 
-void DestroyCover(SDL_Window* window, uintptr_t& cover) {
+void DestroyCover(const XHandles& handles, uintptr_t& cover) {
   XTarget target;
-  if (cover && FindTarget(window, target)) XDestroyWindow(target.display, static_cast<Window>(cover));
+  if (cover && FindTarget(handles, target)) XDestroyWindow(target.display, static_cast<Window>(cover));
   cover = 0;
 }
 
 namespace {
 
 // Where the shown window stands on the screen and its size, as the X server has it now.
-bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect) {
+bool PlaceOnScreen(const XHandles& handles, SDL_Rect& rect) {
   XTarget target;
-  if (!FindTarget(window, target) || target.attributes.map_state != IsViewable) return false;
+  if (!FindTarget(handles, target) || target.attributes.map_state != IsViewable) return false;
   int x = 0, y = 0;
   Window child = 0;
   if (!XTranslateCoordinates(target.display, target.window, target.attributes.root, 0, 0, &x, &y, &child))
@@ -129,30 +137,33 @@ bool PlaceOnScreen(SDL_Window* window, SDL_Rect& rect) {
 
 }  // namespace
 
-bool WaitUntilShownAt(SDL_Window* window, const SDL_Rect& at, int timeoutMs) {
+bool WaitUntilShownAt(const XHandles& handles, const SDL_Rect& at, int timeoutMs) {
   const Uint32 start = SDL_GetTicks();
   for (;;) {
     // A window manager places the window when it gets to it: each look asks the server anew.
     SDL_Rect now{0, 0, 0, 0};
-    if (PlaceOnScreen(window, now) && now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h) return true;
+    if (PlaceOnScreen(handles, now) && now.x == at.x && now.y == at.y && now.w == at.w && now.h == at.h) return true;
     if (SDL_GetTicks() - start >= static_cast<Uint32>(timeoutMs)) return false;
     SDL_Delay(2);
   }
 }
 
-void SetBackgroundColour(SDL_Window* window, uint32_t rgb) {
+void SetBackgroundColour(const XHandles& handles, uint32_t rgb) {
   XTarget target;
-  if (FindTarget(window, target)) XSetWindowBackground(target.display, target.window, rgb & 0xFFFFFF);
+  if (!FindTarget(handles, target)) return;
+  // The server lets a picture go once no window has it as its background.
+  XSetWindowBackground(target.display, target.window, rgb & 0xFFFFFF);
+  XFlush(target.display);
 }
 
 #else
 
-bool SetBackgroundPicture(SDL_Window*, SDL_Surface*) { return false; }
-void SetBackgroundColour(SDL_Window*, uint32_t) {}
-bool ShowCover(SDL_Window*, const SDL_Rect&, SDL_Surface*, uintptr_t&) { return false; }
-void HideCover(SDL_Window*, uintptr_t) {}
-void DestroyCover(SDL_Window*, uintptr_t& cover) { cover = 0; }
-bool WaitUntilShownAt(SDL_Window*, const SDL_Rect&, int) { return false; }
+bool SetBackgroundPicture(const XHandles&, SDL_Surface*) { return false; }
+void SetBackgroundColour(const XHandles&, uint32_t) {}
+bool ShowCover(const XHandles&, const SDL_Rect&, SDL_Surface*, SDL_Surface*, uintptr_t&) { return false; }
+void HideCover(const XHandles&, uintptr_t) {}
+void DestroyCover(const XHandles&, uintptr_t& cover) { cover = 0; }
+bool WaitUntilShownAt(const XHandles&, const SDL_Rect&, int) { return false; }
 
 #endif
 
