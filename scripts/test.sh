@@ -74,4 +74,6 @@ BARE_WINDOW="$top/build/test/bench/window/bare_window" \
 "$top/scripts/x_server_figures.sh" "$top/build/test/vortaline"
 # Start-up with hostile data files beside the game's own (printed only).
 "$top/scripts/hostile_figures.sh" "$top/build/test"
+# What the play command spends before the game when nothing changed (printed only).
+"$top/scripts/play_figures.sh"
 echo "All tests passed."
