@@ -44,6 +44,26 @@ class GameWindowTest : public GameScreenTest {
     for (int i = 0; i < 8; ++i) count += Box(*game, i)->checked ? 1 : 0;
     return count;
   }
+  // A game screen of its own for one tab click, its dialogs there to be opened; the close tab
+  // asks first.
+  AMyGame& FreshTabs() {
+    TearDown();
+    SetUp();
+    AMyGame& g = Start(2);
+    WithDialogs();
+    help = std::make_unique<StandInDialog>(&host->window);
+    helpScreen = help.get();
+    g.autosave = false;
+    return g;
+  }
+  // Puts back what a tab's click changed.
+  void UndoTab() {
+    if (host->window.fullScreen) host->window.LeaveFullScreen();
+    if (currentScreen != game.get()) currentScreen->Close(1);
+    helpScreen = nullptr;
+    help.reset();
+  }
+  std::unique_ptr<StandInDialog> help;
   // What the window shows where a clip stands.
   std::vector<uint32_t> Shown(const OClip* clip) const {
     std::vector<uint32_t> pixels;
@@ -107,13 +127,7 @@ TEST_F(GameWindowTest, ATitleTabAnswersItsFirstClickWhereverItLightsUp) {
   for (const Tab& t : kTabs) {
     for (int y : {0, 8, 14, 19, 20}) {
       SCOPED_TRACE(testing::Message() << t.name << " tab, row " << y);
-      TearDown();
-      SetUp();
-      AMyGame& g = Start(2);
-      WithDialogs();
-      auto help = std::make_unique<StandInDialog>(&host->window);
-      helpScreen = help.get();
-      g.autosave = false;  // the close tab asks first
+      AMyGame& g = FreshTabs();
       OClipButton* tab = g.*t.button;
       ASSERT_NE(tab, nullptr);
       const int x = CentreX(tab);
@@ -128,9 +142,7 @@ TEST_F(GameWindowTest, ATitleTabAnswersItsFirstClickWhereverItLightsUp) {
       EXPECT_EQ(host->backend.placements.size(), placements) << "the window was dragged";
       g.OnMouseUp(x, y);
       EXPECT_TRUE(t.answered(*host)) << "the click did nothing";
-      if (host->window.fullScreen) host->window.LeaveFullScreen();
-      if (currentScreen != game.get()) currentScreen->Close(1);
-      helpScreen = nullptr;
+      UndoTab();
     }
   }
 }
@@ -164,13 +176,7 @@ TEST_F(GameWindowTest, WhereTabsOverlapOneLightsAndItIsTheOneTheClickFires) {
   ASSERT_GE(overlaps.size(), 4u * 7) << "the tabs no longer overlap; this test sees nothing";
   for (int x : overlaps) {
     SCOPED_TRACE(testing::Message() << "row 10, column " << x);
-    TearDown();
-    SetUp();
-    AMyGame& fresh = Start(2);
-    WithDialogs();
-    auto help = std::make_unique<StandInDialog>(&host->window);
-    helpScreen = help.get();
-    fresh.autosave = false;  // the close tab asks first
+    AMyGame& fresh = FreshTabs();
     fresh.OnMouseMove(x, 10);
     const Tab* shown = nullptr;
     for (const Tab& t : kTabs)
@@ -184,9 +190,7 @@ TEST_F(GameWindowTest, WhereTabsOverlapOneLightsAndItIsTheOneTheClickFires) {
     fresh.OnMouseUp(x, 10);
     for (const Tab& t : kTabs)
       EXPECT_EQ(t.answered(*host), &t == shown) << t.name << (&t == shown ? " did not answer" : " answered");
-    if (host->window.fullScreen) host->window.LeaveFullScreen();
-    if (currentScreen != game.get()) currentScreen->Close(1);
-    helpScreen = nullptr;
+    UndoTab();
   }
 }
 
