@@ -74,6 +74,8 @@ trap 'exit 1' TERM INT HUP
 # give_up REASON: ends the test at once, saying REASON and what the game said; from a subshell too.
 give_up() {
   echo "$1"
+  # A test may say more of where things stood (on_give_up, when it defines one).
+  [ "$(type -t on_give_up)" = function ] && on_give_up
   if [ -n "$game_log" ] && [ -s "$game_log" ]; then
     echo "the game said:"
     cat "$game_log"
@@ -108,20 +110,22 @@ x() { DISPLAY=$disp bounded xdotool "$@"; }
 
 # wait_for [-p PID] WHAT COMMAND...: runs COMMAND until it succeeds, within WAIT_LIMIT. Returns 1
 # as soon as PID (the game unless told; -p "" for none) has ended, saying so; gives up when the
-# limit passes. WHAT names the state ("the window at 800 x 600").
+# limit passes. WHAT names the state ("window of the game at 800 x 600"); COMMAND may leave what
+# it saw instead in $why.
 wait_for() {
   local pid=$gpid what outer=$deadline
   [ "$1" = -p ] && { pid=$2; shift 2; }
   what=$1
   shift
   [ -n "$deadline" ] || deadline=$((SECONDS + WAIT_LIMIT))
+  why=""
   until "$@"; do
     if [ -n "$pid" ] && ! kill -0 "$pid" 2>/dev/null; then
       deadline=$outer
       echo "it ended before $what"
       return 1
     fi
-    [ "$SECONDS" -lt "$deadline" ] || give_up "no $what within $WAIT_LIMIT s"
+    [ "$SECONDS" -lt "$deadline" ] || give_up "no $what within $WAIT_LIMIT s${why:+; last seen: $why}"
     sleep 0.05
   done
   deadline=$outer
@@ -234,9 +238,10 @@ wait_geometry() {
     id=$(x search --onlyvisible --pid "$gpid" 2>/dev/null | head -n 1)
     [ -n "$id" ] || return 1
     eval "$(x getwindowgeometry --shell "$id" 2>/dev/null | grep -E '^(WIDTH|HEIGHT)=')"
+    why="it is $WIDTH x $HEIGHT"
     [ "$WIDTH" = "$1" ] && [ "$HEIGHT" = "$2" ] && window=$id
   }
-  wait_for "window of the game at $1 x $2 (it is $WIDTH x $HEIGHT)" has_geometry "$1" "$2"
+  wait_for "window of the game at $1 x $2" has_geometry "$1" "$2"
 }
 
 # wait_line FILE PATTERN WHAT: waits until FILE holds a line matching the extended PATTERN.
