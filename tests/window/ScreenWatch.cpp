@@ -263,12 +263,16 @@ double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).coun
 // The shortest picture a watch must not miss: one frame of a program drawing 50 frames a second.
 constexpr double kFrameMs = 20;
 // A picture standing for one frame is missed only when it falls wholly between two grabs, so each
-// gap between grabs longer than a frame leaves its excess blind. A watch whose blind share is
-// larger than this did not look closely enough to pass its case: a wrong frame at a random moment
-// would be missed more than one time in ten. (Evenly spaced grabs meet it down to about 45 a
-// second; a watch stalled behind the rest of a busy machine does not.) A fault that shows a wrong
-// frame at each change is then still caught in at least nine of ten changes.
-constexpr double kMostBlind = 0.10;
+// gap between grabs longer than a frame leaves its excess blind, and the blind share of the watch
+// is the chance that a wrong frame at a random moment goes unseen. A watch blind for more than
+// this share did not look closely enough to pass its case: evenly spaced grabs meet it down to 40
+// a second (a frame then falls between two grabs one time in five), a watch stalled behind the
+// rest of a busy machine does not. A fault of a change shows at every change it makes, and the
+// tests watch ten or more, so one seen four times in five is all but never missed by all of them.
+// The server's answer to a grab can stand for a while as it carries out the game's larger
+// requests (a full-screen switch sends a display-sized picture): about 120 ms once a change, about
+// a tenth of a plain build's two-second watch, which a tighter bound would fail on an idle machine.
+constexpr double kMostBlind = 0.20;
 // How long the screen stands still before a change counts as over: a game drawing 100 frames a
 // second has, by then, stopped changing the picture.
 constexpr double kSettleSeconds = 0.5;
@@ -276,8 +280,13 @@ constexpr double kSettleSeconds = 0.5;
 // How closely a run of grabs watched the screen.
 struct Pace {
   long grabs = 0;
-  double longestMs = 0, blindMs = 0;
+  double longestMs = 0, blindMs = 0, longestGrabMs = 0;
   Clock::time_point last{};
+  // A grab that took from `asked` to `now`: the server's answer alone, of the gap it ends.
+  void Note(Clock::time_point now, Clock::time_point asked) {
+    longestGrabMs = std::max(longestGrabMs, Seconds(now - asked) * 1000);
+    Note(now);
+  }
   void Note(Clock::time_point now) {
     if (grabs++ > 0) {
       const double gapMs = Seconds(now - last) * 1000;
@@ -288,11 +297,12 @@ struct Pace {
   }
   double Blind(double seconds) const { return seconds > 0 ? blindMs / (seconds * 1000) : 1; }
   std::string Say(double seconds) const {
-    char text[200];
+    char text[240];
     std::snprintf(text, sizeof text,
-                  "%ld grabs in %.2f s (%.0f a second, longest gap %.0f ms; a %.0f ms picture missed with a %.0f%% "
-                  "chance)",
-                  grabs, seconds, seconds > 0 ? grabs / seconds : 0, longestMs, kFrameMs, Blind(seconds) * 100);
+                  "%ld grabs in %.2f s (%.0f a second, longest gap %.0f ms, longest grab %.0f ms; a %.0f ms picture "
+                  "missed with a %.0f%% chance)",
+                  grabs, seconds, seconds > 0 ? grabs / seconds : 0, longestMs, longestGrabMs, kFrameMs,
+                  Blind(seconds) * 100);
     return text;
   }
 };
@@ -415,8 +425,9 @@ int Watch(int argc, char** argv) {
       timedOut = true;
       break;
     }
+    const auto asked = Clock::now();
     if (!grabber.Grab()) return Fail("a grab failed");
-    pace.Note(Clock::now());
+    pace.Note(Clock::now(), asked);
     if (!untilSeen && access(options.until.c_str(), F_OK) == 0) {
       untilSeen = true;
       untilAt = elapsed;
