@@ -74,7 +74,15 @@ trap 'exit 1' TERM INT HUP
 # give_up REASON: ends the test at once, saying REASON and what the game said; from a subshell too.
 give_up() {
   echo "$1"
-  # A test may say more of where things stood (on_give_up, when it defines one).
+  # Where the game stands: a start that hangs, not one that is slow, shows here. A test may say
+  # more (on_give_up, when it defines one).
+  if [ -n "$gpid" ] && [ -d "/proc/$gpid" ]; then
+    local task
+    for task in /proc/$gpid/task/*; do
+      echo "the game's thread $(basename "$task"): $(grep '^State' "$task/status" 2>/dev/null) in" \
+        "$(cat "$task/wchan" 2>/dev/null)"
+    done
+  fi
   [ "$(type -t on_give_up)" = function ] && on_give_up
   if [ -n "$game_log" ] && [ -s "$game_log" ]; then
     echo "the game said:"

@@ -11,14 +11,10 @@ prepare_test "the loss of the display" "$data" xdotool
 start_xvfb 1024x768x24 || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
-# Where the game stands when a wait runs out: a start that hangs, not one that is slow, shows here.
+# Where the game stands when a wait runs out, to the line.
 on_give_up() {
-  local task
-  [ -n "$gpid" ] || return 0
-  for task in /proc/$gpid/task/*; do
-    echo "thread $(basename "$task"): $(grep '^State' "$task/status" 2>/dev/null) in $(cat "$task/wchan" 2>/dev/null)"
-  done
-  command -v gdb >/dev/null && timeout 20 gdb -p $gpid -batch -ex "thread apply all bt 12" 2>/dev/null | grep '^#\|^Thread'
+  [ -n "$gpid" ] && command -v gdb >/dev/null &&
+    timeout 20 gdb -p $gpid -batch -ex "thread apply all bt 12" 2>/dev/null | grep '^#\|^Thread'
 }
 # Started from its data folder, the game saves beside its data. The save must have been read and
 # the loop run before the display goes: the game screen, which Esc hands over to, shows both.
