@@ -44,7 +44,7 @@ for attempt in 1 2 3; do
   disp=":$((300 + RANDOM % 500))"
   Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xpid=$!
-  for _ in $(seq 50); do DISPLAY=$disp xdotool getmouselocation >/dev/null 2>&1 && break 2; sleep 0.1; done
+  for _ in $(seq 50); do DISPLAY=$disp timeout 10 xdotool getmouselocation >/dev/null 2>&1 && break 2; sleep 0.1; done
   kill "$xpid" 2>/dev/null; xpid=""
 done
 [ -n "$xpid" ] || skip "no virtual display came up"
@@ -64,7 +64,7 @@ polled_startup() {
   gpid=$!
   win=""
   for _ in $(seq 2000); do
-    win=$(xdotool search --onlyvisible --pid "$gpid" 2>/dev/null | head -n 1)
+    win=$(timeout 10 xdotool search --onlyvisible --pid "$gpid" 2>/dev/null | head -n 1)
     [ -n "$win" ] && break
     kill -0 "$gpid" 2>/dev/null || break
     sleep 0.005
@@ -111,12 +111,12 @@ fi
 polled_startup "$bin"
 [ -n "$startup" ] || skip "the game showed no window within 10 s"
 
-geometry() { xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
+geometry() { timeout 10 xdotool getwindowgeometry "$win" 2>/dev/null | sed -n 's/.*Geometry: //p'; }
 # The intro (400 x 400) hands over on a click; the game screen is 800 x 600.
 for _ in $(seq 100); do
   g=$(geometry)
   [ "$g" = 800x600 ] && break
-  [ "$g" = 400x400 ] && xdotool mousemove --window "$win" 200 200 click 1 >/dev/null 2>&1
+  [ "$g" = 400x400 ] && timeout 10 xdotool mousemove --window "$win" 200 200 click 1 >/dev/null 2>&1
   sleep 0.2
 done
 [ "$(geometry)" = 800x600 ] || skip "the game screen did not appear"
@@ -130,10 +130,10 @@ cpu() {  # per cent of one core over $secs seconds
   awk -v a="$a" -v b="$b" -v t="$ticks" -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", 100 * (b - a) / t / (ns / 1e9) }'
 }
 # The pointer rests on the bottom edge, away from every button.
-xdotool mousemove --window "$win" 400 590 >/dev/null 2>&1
+timeout 10 xdotool mousemove --window "$win" 400 590 >/dev/null 2>&1
 sleep 1.5
 idle=$(cpu)
-xdotool mousemove --window "$win" 745 297 click 1 >/dev/null 2>&1   # the Demo button
+timeout 10 xdotool mousemove --window "$win" 745 297 click 1 >/dev/null 2>&1   # the Demo button
 sleep 1.5
 demo=$(cpu)
 peak=$(awk '/VmHWM/ {printf "%.0f", $2 / 1024}' "/proc/$gpid/status")

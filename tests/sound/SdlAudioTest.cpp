@@ -229,7 +229,9 @@ TEST_F(SdlAudioIdleTest, SilenceClosesTheDeviceAfterTheIdleTimeAndTheNextSoundOp
   const int readsWhenClosed = reads;
   audio.Idle();
   EXPECT_EQ(reads, readsWhenClosed);
-  audio.PlayWave(0, wav.data(), wav.size(), true);
+  // Long enough to be still playing once the device stands open on a busy machine.
+  std::vector<unsigned char> longer = MakeWav(5000);
+  audio.PlayWave(0, longer.data(), longer.size(), true);
   EXPECT_TRUE(Settles(audio, true));
   EXPECT_TRUE(audio.IsPlaying());
 }

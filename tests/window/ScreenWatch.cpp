@@ -1,22 +1,32 @@
-// Watches a real (virtual) X screen for the window tests, fast enough to see a picture that
-// stands for one 20 ms frame: the screen is grabbed through shared memory about a thousand times
-// a second, and every picture that differs from the one before is judged against the two the
+// Watches a real (virtual) X screen for the window tests, closely enough to see a picture that
+// stands for one 20 ms frame: the screen is grabbed through shared memory as fast as the machine
+// allows, and every picture that differs from the one before is judged against the two the
 // screen may show, the one before a change (FROM) and the one after it (TO).
 //
-//   screen_watch watch SECONDS FROM TO [--first F.ppm] [--last L.ppm] [--wrong PREFIX]
+//   screen_watch watch FROM TO [--to REF.ppm REFRECT] [--until FILE] [--least SECONDS]
+//                              [--limit SECONDS] [--first F.ppm] [--last L.ppm] [--wrong PREFIX]
+//   screen_watch watch SECONDS FROM TO [options]       (the same as --least SECONDS)
+//   screen_watch settle [--from F.ppm] [--out O.ppm] [--limit SECONDS]
+//   screen_watch check RECT REF.ppm [REFRECT] [--limit SECONDS]
 //   screen_watch first COLOUR RECT REF.ppm [--wrong PREFIX]
-//   screen_watch check RECT REF.ppm [REFRECT]
 //   screen_watch grab OUT.ppm
 //   screen_watch expose
 //
 // A rectangle is WxH+X+Y in screen pixels. A picture shows a state when every pixel outside the
 // state's rectangle is black (the bare desktop, or the bands beside a full-screen picture) and
-// the rectangle resembles the state's reference: for FROM the first picture grabbed, for TO the
-// last (watch), or REF (check; with REFRECT, REF's REFRECT area scaled over RECT). `watch` prints
-// "watching" once it has its first picture, so the caller acts only then; it ends with 0 when
-// every changed picture showed FROM or TO and both were seen. `grab` keeps one picture of the
-// screen for a later check. `expose` covers the screen with a window of its own and takes it
-// away again, so every window below has to repaint.
+// the rectangle resembles the state's reference: for FROM the first picture grabbed; for TO
+// REF's REFRECT area scaled over TO (--to), or else the last picture; for check REF (with
+// REFRECT, REF's REFRECT area scaled over RECT).
+// `watch` waits until the screen shows FROM drawn (at least half of it not black), prints
+// "watching", so the caller acts only then, and watches until the change is over: TO has shown,
+// FILE exists (--until: the caller has seen the state it waits for, such as the window's new
+// size), SECONDS have passed (--least), and the screen has then stood still for a settling time.
+// It ends with 0 when every changed picture showed FROM or TO, both were seen, and the screen was
+// grabbed closely enough to see a picture that stands for one 20 ms frame; it says its grab rate.
+// `settle` waits until the screen (once it differs from F) stands still, and keeps it in O.
+// `check` grabs until the screen shows RECT, at most SECONDS (0: once). `grab` keeps one picture
+// of the screen for a later check. `expose` covers the screen with a window of its own and takes
+// it away again, so every window below has to repaint.
 //
 // `first` watches a window appear on a desktop that is not black: it gives the root the colour
 // COLOUR (RRGGBB), waits until the screen shows only that, and prints "watching". It ends with 0
@@ -24,6 +34,8 @@
 // that picture with the desktop bare around it. Where REF (RECT's size) is, the watch ends once
 // RECT resembles it; where it is not, the window's picture is the last one it shows alone, before
 // anything shows beside it (the intro's hand-over), and is kept there for later starts.
+// Every wait is bounded by --limit (60 s unless told); past it the command fails saying what
+// never came.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
@@ -95,12 +107,19 @@ struct Verdict {
 
 long CountOutside(const Picture& picture, const Rect& rect, Verdict& verdict) {
   for (int y = 0; y < picture.height; ++y) {
+    const uint32_t* row = &picture.pixels[static_cast<size_t>(y) * picture.width];
+    const bool across = y >= rect.y && y < rect.y + rect.h;
+    // The rectangle's own columns are skipped row by row: this runs on every changed picture.
+    const int skipFrom = across ? std::clamp(rect.x, 0, picture.width) : picture.width;
+    const int skipTo = across ? std::clamp(rect.x + rect.w, 0, picture.width) : picture.width;
     for (int x = 0; x < picture.width; ++x) {
-      if (rect.Contains(x, y) || picture.At(x, y) == 0) continue;
+      if (x == skipFrom) x = skipTo;
+      if (x >= picture.width) break;
+      if (row[x] == 0) continue;
       if (verdict.outside++ == 0) {
         verdict.outsideX = x;
         verdict.outsideY = y;
-        verdict.outsideColour = picture.At(x, y);
+        verdict.outsideColour = row[x];
       }
     }
   }
@@ -201,14 +220,25 @@ class Grabber {
 
   bool Grab() { return XShmGetImage(display, DefaultRootWindow(display), image, 0, 0, AllPlanes); }
 
-  // Whether the grabbed picture differs from `into`; copies it there when it does.
-  bool TakeIfChanged(Picture& into) const {
-    into.width = width;
-    into.height = height;
-    into.pixels.resize(static_cast<size_t>(width) * height);
-    bool changed = false;
+  // Whether the grabbed picture differs from `into`, which must hold the picture taken before
+  // (or be empty); copies it there when it does. Rows are compared whole first: most grabs of a
+  // watch find the screen as it was, and the time a grab takes is time the screen goes unseen.
+  bool TakeIfChanged(Picture& into) {
+    const size_t rowBytes = static_cast<size_t>(width) * 4;
+    const bool fresh = into.width != width || into.height != height || previous.size() != rowBytes * height;
+    if (fresh) {
+      into.width = width;
+      into.height = height;
+      into.pixels.assign(static_cast<size_t>(width) * height, 0);
+      previous.assign(rowBytes * height, 0);
+    }
+    bool changed = fresh;
     for (int y = 0; y < height; ++y) {
-      const auto* row = reinterpret_cast<const uint32_t*>(image->data + static_cast<size_t>(y) * image->bytes_per_line);
+      const char* raw = image->data + static_cast<size_t>(y) * image->bytes_per_line;
+      char* kept = &previous[static_cast<size_t>(y) * rowBytes];
+      if (!fresh && std::memcmp(raw, kept, rowBytes) == 0) continue;
+      std::memcpy(kept, raw, rowBytes);
+      const auto* row = reinterpret_cast<const uint32_t*>(raw);
       uint32_t* out = &into.pixels[static_cast<size_t>(y) * width];
       for (int x = 0; x < width; ++x) {
         const uint32_t p = row[x] & 0xFFFFFF;
@@ -228,6 +258,7 @@ class Grabber {
   XImage* image = nullptr;
   XShmSegmentInfo segment{};
   bool attached = false;
+  std::vector<char> previous;  // the last grab's rows as the server gave them
 };
 
 int Fail(const std::string& why) {
@@ -235,83 +266,54 @@ int Fail(const std::string& why) {
   return 2;
 }
 
-struct Kept {
-  double ms = 0;
-  Picture picture;
-};
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-int Watch(int argc, char** argv) {
-  Rect from, to;
-  if (argc < 5 || !ParseRect(argv[3], from) || !ParseRect(argv[4], to)) return Fail("watch SECONDS FROM TO");
-  const double seconds = std::atof(argv[2]);
-  std::string first, last, wrong;
-  for (int i = 5; i + 1 < argc; i += 2) {
-    const std::string option = argv[i];
-    (option == "--first" ? first : option == "--last" ? last : wrong) = argv[i + 1];
+// The shortest picture a watch must not miss: one frame of a program drawing 50 frames a second.
+constexpr double kFrameMs = 20;
+// A picture standing for one frame is missed only when it falls wholly between two grabs, so each
+// gap between grabs longer than a frame leaves its excess blind, and the blind share of the watch
+// is the chance that a wrong frame at a random moment goes unseen. A watch blind for more than
+// this share did not look closely enough to pass its case: evenly spaced grabs meet it down to 40
+// a second (a frame then falls between two grabs one time in five), a watch stalled behind the
+// rest of a busy machine does not. A fault of a change shows at every change it makes, and the
+// tests watch ten or more, so one seen four times in five is all but never missed by all of them.
+// The server's answer to a grab can stand for a while as it carries out the game's larger
+// requests (a full-screen switch sends a display-sized picture): about 120 ms once a change, about
+// a tenth of a plain build's two-second watch, which a tighter bound would fail on an idle machine.
+constexpr double kMostBlind = 0.20;
+// How long the screen stands still before a change counts as over: a game drawing 100 frames a
+// second has, by then, stopped changing the picture.
+constexpr double kSettleSeconds = 0.5;
+
+// How closely a run of grabs watched the screen.
+struct Pace {
+  long grabs = 0;
+  double longestMs = 0, blindMs = 0, longestGrabMs = 0;
+  Clock::time_point last{};
+  // A grab that took from `asked` to `now`: the server's answer alone, of the gap it ends.
+  void Note(Clock::time_point now, Clock::time_point asked) {
+    longestGrabMs = std::max(longestGrabMs, Seconds(now - asked) * 1000);
+    Note(now);
   }
-  Grabber grabber;
-  std::string why;
-  if (!grabber.Open(why)) return Fail(why);
-  Picture current, reference;
-  if (!grabber.Grab()) return Fail("the first grab failed");
-  grabber.TakeIfChanged(reference);
-  current = reference;
-  std::printf("watching\n");
-  std::fflush(stdout);
-  // Pictures that do not show FROM wait for the last picture, TO's reference; a hand-over makes a
-  // few, a screen that never settles many, and past this many the watch is judged a failure.
-  constexpr size_t kMaxKept = 200;
-  std::vector<Kept> kept;
-  long grabs = 1, changes = 0, fromPictures = 1;
-  bool tooMany = false;
-  Verdict firstWrongFrom;
-  const auto start = Clock::now();
-  double elapsed = 0;
-  while ((elapsed = std::chrono::duration<double>(Clock::now() - start).count()) < seconds) {
-    if (!grabber.Grab()) return Fail("a grab failed");
-    ++grabs;
-    if (!grabber.TakeIfChanged(current)) continue;
-    ++changes;
-    const Verdict verdict = Judge(current, reference, from);
-    if (verdict.Shows()) {
-      ++fromPictures;
-      continue;
+  void Note(Clock::time_point now) {
+    if (grabs++ > 0) {
+      const double gapMs = Seconds(now - last) * 1000;
+      longestMs = std::max(longestMs, gapMs);
+      blindMs += std::max(0.0, gapMs - kFrameMs);
     }
-    if (kept.size() == kMaxKept) {
-      tooMany = true;
-      continue;
-    }
-    kept.push_back(Kept{elapsed * 1000, current});
+    last = now;
   }
-  const Picture& final = current;
-  long toPictures = 0, wrongPictures = 0;
-  for (const Kept& k : kept) {
-    const Verdict asTo = Judge(k.picture, final, to);
-    if (asTo.Shows()) {
-      ++toPictures;
-      continue;
-    }
-    const Verdict asFrom = Judge(k.picture, reference, from);
-    if (++wrongPictures <= 5)
-      std::printf("wrong picture at %.0f ms: as FROM %s; as TO %s\n", k.ms, asFrom.Say().c_str(), asTo.Say().c_str());
-    if (wrongPictures <= 5 && !wrong.empty()) WritePpm(k.picture, wrong + std::to_string(wrongPictures) + ".ppm");
+  double Blind(double seconds) const { return seconds > 0 ? blindMs / (seconds * 1000) : 1; }
+  std::string Say(double seconds) const {
+    char text[240];
+    std::snprintf(text, sizeof text,
+                  "%ld grabs in %.2f s (%.0f a second, longest gap %.0f ms, longest grab %.0f ms; a %.0f ms picture "
+                  "missed with a %.0f%% chance)",
+                  grabs, seconds, seconds > 0 ? grabs / seconds : 0, longestMs, longestGrabMs, kFrameMs,
+                  Blind(seconds) * 100);
+    return text;
   }
-  if (!first.empty()) WritePpm(reference, first);
-  if (!last.empty()) WritePpm(final, last);
-  std::printf("%ld grabs in %.2f s (%.0f a second), %ld changed pictures: %ld FROM, %ld TO, %ld wrong\n", grabs,
-              elapsed, grabs / elapsed, changes + 1, fromPictures, toPictures, wrongPictures);
-  bool good = wrongPictures == 0;
-  if (tooMany) {
-    std::printf("more than %zu pictures did not show FROM; the screen never settled\n", kMaxKept);
-    good = false;
-  }
-  if (toPictures == 0) {
-    const Verdict end = Judge(final, final, to);
-    std::printf("the screen never showed TO: %s\n", end.Say().c_str());
-    good = false;
-  }
-  return good ? 0 : 1;
-}
+};
 
 // The reference's `from` area shown over `to`, each screen pixel taking the nearest one.
 Picture Scaled(const Picture& reference, const Rect& from, const Rect& to) {
@@ -325,6 +327,242 @@ Picture Scaled(const Picture& reference, const Rect& from, const Rect& to) {
     }
   }
   return scaled;
+}
+
+// Whether the picture shows the rectangle drawn: nothing outside it but black, and at least half
+// of it not black (a window mapped but not yet painted is black).
+bool Drawn(const Picture& picture, const Rect& rect, Verdict& verdict) {
+  verdict = Verdict{};
+  if (CountOutside(picture, rect, verdict) != 0) return false;
+  long lit = 0, total = 0;
+  for (int y = std::max(rect.y, 0); y < std::min(rect.y + rect.h, picture.height); ++y) {
+    for (int x = std::max(rect.x, 0); x < std::min(rect.x + rect.w, picture.width); ++x) {
+      ++total;
+      if (picture.At(x, y) != 0) ++lit;
+    }
+  }
+  verdict.differing = total ? 1 - static_cast<double>(lit) / total : 1;
+  return total && lit * 2 >= total;
+}
+
+// The options after a command's fixed arguments, each with its one or two values.
+struct Options {
+  std::string to, toRect, until, first, last, wrong, from, out;
+  double least = 0, limit = 60;
+  bool Parse(int argc, char** argv, int i) {
+    for (; i < argc; ++i) {
+      const std::string option = argv[i];
+      const bool two = option == "--to";
+      if (i + (two ? 2 : 1) >= argc) return false;
+      const char* value = argv[++i];
+      if (option == "--to") to = value, toRect = argv[++i];
+      else if (option == "--until") until = value;
+      else if (option == "--least") least = std::atof(value);
+      else if (option == "--limit") limit = std::atof(value);
+      else if (option == "--first") first = value;
+      else if (option == "--last") last = value;
+      else if (option == "--wrong") wrong = value;
+      else if (option == "--from") from = value;
+      else if (option == "--out") out = value;
+      else return false;
+    }
+    return true;
+  }
+};
+
+struct Kept {
+  double ms = 0;
+  Picture picture;
+};
+
+int Watch(int argc, char** argv) {
+  Rect from, to;
+  Options options;
+  // The older form names a least watching time before the rectangles.
+  const int first = argc > 2 && !ParseRect(argv[2], from) ? 3 : 2;
+  if (first == 3 && argc > 2) options.least = std::atof(argv[2]);
+  if (argc < first + 2 || !ParseRect(argv[first], from) || !ParseRect(argv[first + 1], to) ||
+      !options.Parse(argc, argv, first + 2))
+    return Fail("watch [SECONDS] FROM TO [--to REF.ppm REFRECT] [--until FILE] [--least S] [--limit S] "
+                "[--first F.ppm] [--last L.ppm] [--wrong PREFIX]");
+  Grabber grabber;
+  std::string why;
+  if (!grabber.Open(why)) return Fail(why);
+  const bool known = !options.to.empty();
+  Picture toReference;
+  if (known) {
+    Rect refRect;
+    if (!ParseRect(options.toRect.c_str(), refRect)) return Fail("--to REF.ppm REFRECT");
+    if (!ReadPpm(options.to, toReference)) return Fail("cannot read " + options.to);
+    if (toReference.width != grabber.width || toReference.height != grabber.height)
+      return Fail("the reference is not of the screen's size");
+    toReference = Scaled(toReference, refRect, to);
+  }
+  // The change starts from FROM on the screen: a window mapped but not yet painted is no picture
+  // to come from.
+  Picture current, reference;
+  Verdict drawn;
+  const auto begin = Clock::now();
+  for (;;) {
+    if (!grabber.Grab()) return Fail("a grab failed");
+    if (grabber.TakeIfChanged(current) && Drawn(current, from, drawn)) break;
+    if (Seconds(Clock::now() - begin) >= options.limit) {
+      std::printf("the screen did not show FROM drawn within %.0f s: %s\n", options.limit,
+                  drawn.outside ? drawn.Say().c_str() : "more than half of it black");
+      return 1;
+    }
+    usleep(1000);
+  }
+  reference = current;
+  std::printf("watching\n");
+  std::fflush(stdout);
+  // Pictures that do not show FROM wait for the last picture when TO has no reference; a
+  // hand-over makes a few, a screen that never settles many, and past this many the watch is
+  // judged a failure.
+  const size_t maxKept = std::max<size_t>(20, (size_t{512} << 20) / (reference.pixels.size() * 4));
+  std::vector<Kept> kept, wrongKept;
+  Pace pace;
+  pace.Note(Clock::now());
+  long changes = 0, fromPictures = 1, toPictures = 0, wrongPictures = 0;
+  bool tooMany = false, untilSeen = options.until.empty(), timedOut = false;
+  double elapsed = 0, lastChange = 0, untilAt = 0;
+  const auto start = Clock::now();
+  for (;;) {
+    elapsed = Seconds(Clock::now() - start);
+    if (elapsed >= options.limit) {
+      timedOut = true;
+      break;
+    }
+    const auto asked = Clock::now();
+    if (!grabber.Grab()) return Fail("a grab failed");
+    pace.Note(Clock::now(), asked);
+    if (!untilSeen && access(options.until.c_str(), F_OK) == 0) {
+      untilSeen = true;
+      untilAt = elapsed;
+    }
+    if (grabber.TakeIfChanged(current)) {
+      ++changes;
+      lastChange = elapsed;
+      if (Judge(current, reference, from).Shows()) {
+        ++fromPictures;
+      } else if (!known) {
+        if (kept.size() == maxKept) tooMany = true;
+        else kept.push_back(Kept{elapsed * 1000, current});
+      } else if (const Verdict asTo = Judge(current, toReference, to); asTo.Shows()) {
+        ++toPictures;
+      } else {
+        const Verdict asFrom = Judge(current, reference, from);
+        if (++wrongPictures <= 5) {
+          std::printf("wrong picture at %.0f ms: as FROM %s; as TO %s\n", elapsed * 1000, asFrom.Say().c_str(),
+                      asTo.Say().c_str());
+          if (!options.wrong.empty()) wrongKept.push_back(Kept{elapsed * 1000, current});
+        }
+      }
+    }
+    const bool over = elapsed >= options.least && untilSeen && (known ? toPictures > 0 : !kept.empty() || tooMany);
+    if (over && elapsed - std::max(lastChange, untilAt) >= kSettleSeconds) break;
+  }
+  const Picture& final = current;
+  if (!known) {
+    for (const Kept& k : kept) {
+      const Verdict asTo = Judge(k.picture, final, to);
+      if (asTo.Shows()) {
+        ++toPictures;
+        continue;
+      }
+      const Verdict asFrom = Judge(k.picture, reference, from);
+      if (++wrongPictures <= 5) {
+        std::printf("wrong picture at %.0f ms: as FROM %s; as TO %s\n", k.ms, asFrom.Say().c_str(),
+                    asTo.Say().c_str());
+        if (!options.wrong.empty()) wrongKept.push_back(k);
+      }
+    }
+  }
+  for (size_t i = 0; i < wrongKept.size(); ++i)
+    WritePpm(wrongKept[i].picture, options.wrong + std::to_string(i + 1) + ".ppm");
+  if (!options.first.empty()) WritePpm(reference, options.first);
+  if (!options.last.empty()) WritePpm(final, options.last);
+  std::printf("%s, %ld changed pictures: %ld FROM, %ld TO, %ld wrong\n", pace.Say(elapsed).c_str(), changes + 1,
+              fromPictures, toPictures, wrongPictures);
+  bool good = wrongPictures == 0;
+  if (tooMany) {
+    std::printf("more than %zu pictures did not show FROM; the screen never settled\n", maxKept);
+    good = false;
+  }
+  if (toPictures == 0) {
+    const Verdict end = Judge(final, known ? toReference : final, to);
+    std::printf("the screen never showed TO: %s\n", end.Say().c_str());
+    good = false;
+  }
+  if (timedOut) {
+    std::printf("the change was not over within %.0f s: %s\n", options.limit,
+                !untilSeen          ? ("the caller never saw its state (" + options.until + ")").c_str()
+                : toPictures == 0   ? "TO never showed"
+                                    : "the screen never stood still");
+    good = false;
+  }
+  if (pace.Blind(elapsed) > kMostBlind) {
+    std::printf("watched too coarsely to pass: a %.0f ms picture would be missed with a %.0f%% chance, more than "
+                "%.0f%%\n",
+                kFrameMs, pace.Blind(elapsed) * 100, kMostBlind * 100);
+    good = false;
+  }
+  return good ? 0 : 1;
+}
+
+// The smallest rectangle holding every pixel that differs between two pictures of one size.
+Rect Changed(const Picture& a, const Picture& b) {
+  int left = a.width, top = a.height, right = 0, bottom = 0;
+  for (int y = 0; y < a.height; ++y) {
+    for (int x = 0; x < a.width; ++x) {
+      if (a.At(x, y) == b.At(x, y)) continue;
+      left = std::min(left, x);
+      top = std::min(top, y);
+      right = std::max(right, x + 1);
+      bottom = std::max(bottom, y + 1);
+    }
+  }
+  return right > left ? Rect{left, top, right - left, bottom - top} : Rect{};
+}
+
+// Waits until the screen, once it differs from options.from, stands still; keeps it in options.out.
+int Settle(int argc, char** argv) {
+  Options options;
+  if (!options.Parse(argc, argv, 2)) return Fail("settle [--from F.ppm] [--out O.ppm] [--limit S]");
+  Picture before;
+  if (!options.from.empty() && !ReadPpm(options.from, before)) return Fail("cannot read " + options.from);
+  Grabber grabber;
+  std::string why;
+  if (!grabber.Open(why)) return Fail(why);
+  Picture current, earlier;
+  bool moved = options.from.empty();
+  const auto start = Clock::now();
+  double lastChange = 0;
+  long changes = 0;
+  Rect changed;  // where the last change was: what keeps moving there tells why
+  for (;;) {
+    const double elapsed = Seconds(Clock::now() - start);
+    if (!grabber.Grab()) return Fail("a grab failed");
+    if (grabber.TakeIfChanged(current)) {
+      if (changes++ > 0) changed = Changed(earlier, current);
+      earlier = current;
+      lastChange = elapsed;
+      if (!moved) moved = current.width != before.width || current.height != before.height ||
+                          current.pixels != before.pixels;
+    }
+    if (moved && elapsed - lastChange >= kSettleSeconds) break;
+    if (elapsed >= options.limit) {
+      if (!moved)
+        std::printf("the screen did not change from %s within %.0f s\n", options.from.c_str(), options.limit);
+      else
+        std::printf("the screen did not stand still within %.0f s: %ld changes, the last at %.0f ms in %dx%d+%d+%d\n",
+                    options.limit, changes, lastChange * 1000, changed.w, changed.h, changed.x, changed.y);
+      return 1;
+    }
+    usleep(2000);
+  }
+  if (!options.out.empty() && !WritePpm(current, options.out)) return Fail("cannot write " + options.out);
+  return 0;
 }
 
 bool GrabOnce(Picture& picture, std::string& why) {
@@ -346,16 +584,28 @@ int Grab(int argc, char** argv) {
 int Check(int argc, char** argv) {
   Rect rect, from;
   Picture reference, picture;
-  if (argc < 4 || !ParseRect(argv[2], rect) || (argc > 4 && !ParseRect(argv[4], from)))
-    return Fail("check RECT REF.ppm [REFRECT]");
+  const bool scaled = argc > 4 && argv[4][0] != '-';
+  Options options;
+  options.limit = 0;
+  if (argc < 4 || !ParseRect(argv[2], rect) || (scaled && !ParseRect(argv[4], from)) ||
+      !options.Parse(argc, argv, scaled ? 5 : 4))
+    return Fail("check RECT REF.ppm [REFRECT] [--limit S]");
   if (!ReadPpm(argv[3], reference)) return Fail(std::string("cannot read ") + argv[3]);
+  Grabber grabber;
   std::string why;
-  if (!GrabOnce(picture, why)) return Fail(why);
-  if (picture.width != reference.width || picture.height != reference.height)
+  if (!grabber.Open(why)) return Fail(why);
+  if (grabber.width != reference.width || grabber.height != reference.height)
     return Fail("the reference is not of the screen's size");
-  if (argc > 4) reference = Scaled(reference, from, rect);
-  const Verdict verdict = Judge(picture, reference, rect);
-  if (verdict.Shows()) return 0;
+  if (scaled) reference = Scaled(reference, from, rect);
+  // Grabs until the screen shows it: a repaint still to come on a busy machine is not a fault.
+  Verdict verdict;
+  const auto start = Clock::now();
+  for (;;) {
+    if (!grabber.Grab()) return Fail("the grab failed");
+    if (grabber.TakeIfChanged(picture) && (verdict = Judge(picture, reference, rect)).Shows()) return 0;
+    if (Seconds(Clock::now() - start) >= options.limit) break;
+    usleep(2000);
+  }
   std::printf("the screen does not show %s: %s\n", argv[2], verdict.Say().c_str());
   return 1;
 }
@@ -513,10 +763,11 @@ int First(int argc, char** argv) {
 int main(int argc, char** argv) {
   const std::string command = argc > 1 ? argv[1] : "";
   if (command == "watch") return Watch(argc, argv);
+  if (command == "settle") return Settle(argc, argv);
   if (command == "check") return Check(argc, argv);
   if (command == "first") return First(argc, argv);
   if (command == "grab") return Grab(argc, argv);
   if (command == "expose") return CoverAndUncover();
-  return Fail("watch SECONDS FROM TO [--first F.ppm] [--last L.ppm] [--wrong PREFIX] | check RECT REF.ppm [REFRECT]"
+  return Fail("watch [SECONDS] FROM TO [options] | settle [--from F.ppm] [--out O.ppm] | check RECT REF.ppm [REFRECT]"
               " | first COLOUR RECT REF.ppm [--wrong PREFIX] | grab OUT.ppm | expose");
 }

@@ -41,7 +41,7 @@ class SmokeWindow : public OWindow {
   void OnPaint() override { BlitBitmap(&picture, 0, 0, nullptr); }
   void OnTick(int ms) override {
     elapsed += ms;
-    if (elapsed > 20000) {  // the script went away
+    if (elapsed > 150000) {  // the script went away, past each of its waits
       Close();
       return;
     }

@@ -8,33 +8,20 @@ set -u
 game=$1
 data=$2
 runs=${3:-6}
-. "$(dirname "$0")/xvfb.sh"
-require_tools "the exit by Esc" Xvfb xdotool
-start_game_display "$data"
+. "$(dirname "$0")/display.sh"
+prepare_test "the exit by Esc" "$data" xdotool
+start_xvfb 1024x768x24 || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
 refused=0
 for run in $(seq "$runs"); do
-  (cd "$dir/data" && DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share \
-    exec "$game") >"$dir/out.log" 2>&1 &
-  gpid=$!
-  start=$SECONDS
-  until [ -n "$(DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)" ]; do
-    kill -0 $gpid 2>/dev/null || { echo "run $run: the game ended before its window stood:"; cat "$dir/out.log"; exit 1; }
-    [ $((SECONDS - start)) -lt 20 ] || { echo "run $run: no visible window within 20 s:"; cat "$dir/out.log"; exit 1; }
-    sleep 0.1
-  done
-  sleep 0.3
-  DISPLAY=$disp timeout 5 xdotool key Escape
-  sleep 0.5
-  DISPLAY=$disp timeout 5 xdotool key Escape
-  start=$SECONDS
-  while kill -0 $gpid 2>/dev/null && [ $((SECONDS - start)) -lt 10 ]; do sleep 0.05; done
-  if kill -0 $gpid 2>/dev/null; then
-    echo "run $run: the game still runs 10 s after the second Esc:"; cat "$dir/out.log"; exit 1
-  fi
-  wait $gpid
-  code=$?
+  # Started from its data folder, the game saves beside its data.
+  start_game "$game" "$dir/home" "$dir/out.log" "$dir/data" || { echo "run $run: no window"; exit 1; }
+  # The first Esc hands the intro over; the second one ends the game from the game screen.
+  x key Escape
+  wait_geometry 800 600 || { echo "run $run: no game screen:"; cat "$dir/out.log"; exit 1; }
+  x key Escape
+  wait_end "$gpid"
   gpid=""
   [ $code -eq 0 ] || { echo "run $run: the game ended with $code, not 0:"; cat "$dir/out.log"; exit 1; }
   [ -s "$dir/data/Vortal.dat" ] || { echo "run $run: the game left no save:"; cat "$dir/out.log"; exit 1; }

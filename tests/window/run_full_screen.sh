@@ -2,18 +2,23 @@
 # The real program's scaled full screen on displays that are not 4:3, with and without a window
 # manager: every picture the screen shows as full screen comes and goes is the window at its place
 # or the scaled picture with every pixel beside it black, as it stays after presents of parts of
-# the picture and after an expose, and leaving full screen gives the window back whole.
+# the picture and after an expose, and leaving full screen gives the window back whole. Each
+# change is watched until it is over, as closely as the screen can be grabbed.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
 data=$2
 watch=$3
-here=$(dirname "$0")
-. "$here/xvfb.sh"
-. "$here/game_on_screen.sh"
-prepare_watch "the full screen on a real X display" "$data"
-x() { DISPLAY=$disp timeout 5 xdotool "$@"; }
-w() { DISPLAY=$disp timeout 10 "$watch" "$@"; }
+. "$(dirname "$0")/display.sh"
+prepare_test "the full screen on a real X display" "$data" xdotool xprop openbox
+# look STEP RECT REF.ppm [REFRECT]: waits until the screen shows RECT as REF (REF's REFRECT
+# scaled over RECT), black beside it; a screen that never does ends the test.
+look() {
+  local step=$1
+  shift
+  screen_watch check "$@" || give_up "$case: $step"
+  echo "$case: $step shows the picture, black beside it"
+}
 # The screen pixel that shows client pixel $1 along an axis where the picture stands at $2, $3
 # pixels long, for a client $4 pixels long.
 at() { echo $(($2 + $1 * $3 / $4)); }
@@ -38,47 +43,38 @@ for screen in 1920x1080 1280x1024 1680x1050; do
   for wm in none openbox; do
     case="$screen, window manager $wm"
     fail() { echo "$case: $1"; bad=1; stop_display; }
-    start_xvfb "${screen}x24" "$dir/xvfb.log" || exit 1
-    start_wm $wm "$dir/wm.log" || exit 1
+    start_xvfb "${screen}x24" || exit 1
+    start_wm $wm || exit 1
+    x mousemove 0 0
     start_game "$game" "$dir/home-$screen-$wm" "$dir/game.log" || exit 1
-    sleep 0.5
     x key Escape
     wait_geometry 800 600 || { fail "no game screen"; continue; }
-    x mousemove 0 0
-    sleep 0.5
-    w grab "$dir/window.ppm" || { fail "no picture of the window"; continue; }
+    # The window at its place standing still is the picture every later one is judged by.
+    settle_screen --out "$dir/window.ppm"
     # Every picture from the click on: the window at its place or the scaled picture.
     x mousemove $((wx + 758)) $((wy + 24))
-    result=$(watch_while 1.2 "$placed" "$scaled" click 1) || { fail "entering full screen: $result"; continue; }
-    echo "$case: entering full screen: $result"
+    watch_switch --to "$dir/window.ppm" "$placed" "$placed" "$scaled" "$W" "$H" click 1 ||
+      { fail "entering full screen: $said"; continue; }
+    echo "$case: entering full screen: $said"
     x mousemove 0 0
-    wait_geometry "$W" "$H" || { fail "no full screen"; continue; }
-    sleep 0.5
-    look() {
-      w check "$@" && echo "$case: $step shows the picture, black beside it" || bad=1
-    }
-    step="full screen"
-    look "$scaled" "$dir/window.ppm" "$placed"
-    # A lit button and a kind box under the pointer: presents of parts of the picture.
+    look "full screen" "$scaled" "$dir/window.ppm" "$placed"
+    # A lit button and a kind box under the pointer: presents of parts of the picture, each
+    # waited for until it shows and the screen stands still.
+    settle_screen --out "$dir/before.ppm"
     x mousemove "$(at 735 $sx $sw 800)" "$(at 233 $sy $sh 600)"
-    sleep 0.4
+    settle_screen --from "$dir/before.ppm" --out "$dir/lit.ppm"
     x mousemove "$(at 60 $sx $sw 800)" "$(at 60 $sy $sh 600)"
-    sleep 0.4
-    step="after presents of its parts"
-    look "$scaled" "$dir/window.ppm" "$placed"
+    settle_screen --from "$dir/lit.ppm"
+    look "after presents of its parts" "$scaled" "$dir/window.ppm" "$placed"
     x mousemove 0 0
-    w expose
-    sleep 0.5
-    step="after an expose"
-    look "$scaled" "$dir/window.ppm" "$placed"
+    screen_watch expose
+    look "after an expose" "$scaled" "$dir/window.ppm" "$placed"
     x mousemove "$(at 758 $sx $sw 800)" "$(at 24 $sy $sh 600)"
-    result=$(watch_while 1.2 "$scaled" "$placed" click 1) || { fail "leaving full screen: $result"; continue; }
-    echo "$case: leaving full screen: $result"
+    watch_switch --to "$dir/window.ppm" "$placed" "$scaled" "$placed" 800 600 click 1 ||
+      { fail "leaving full screen: $said"; continue; }
+    echo "$case: leaving full screen: $said"
     x mousemove 0 0
-    wait_geometry 800 600 || { fail "full screen not left"; continue; }
-    sleep 0.5
-    step="the window after full screen"
-    look "$placed" "$dir/window.ppm"
+    look "the window after full screen" "$placed" "$dir/window.ppm"
     stop_display
   done
 done

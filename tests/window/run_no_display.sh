@@ -1,15 +1,14 @@
 #!/usr/bin/env bash
 # The real program started without a display it can reach: DISPLAY naming a server that is not
 # there, then neither DISPLAY nor WAYLAND_DISPLAY set. Each time it must say so in one line
-# ("no display: ..."), end with a non-zero code within a few seconds instead of running on unseen,
+# ("no display: ..."), end with a non-zero code instead of running on unseen,
 # and leave the save lying beside its data as it was.
 set -u
 game=$1
 data=$2
+. "$(dirname "$0")/display.sh"
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
-gpid=""
-trap '[ -n "$gpid" ] && kill -9 $gpid 2>/dev/null; rm -rf "$dir"' EXIT
 cp -r "$data" "$dir/data"
 echo "a save the game must leave alone" >"$dir/data/Vortal.dat"
 cp "$dir/data/Vortal.dat" "$dir/save.before"
@@ -26,22 +25,13 @@ bad=0
 try() {  # what, then the environment changes for env(1)
   local what=$1
   shift
-  (cd "$dir/data" && exec env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$@" SDL_AUDIODRIVER=dummy \
-    HOME="$dir/home" XDG_DATA_HOME="$dir/home/share" "$game") >"$dir/out.log" 2>&1 &
-  gpid=$!
+  spawn -C "$dir/data" env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY -u XDG_RUNTIME_DIR "$@" SDL_AUDIODRIVER=dummy \
+    HOME="$dir/home" XDG_DATA_HOME="$dir/home/share" "$game" >"$dir/out.log" 2>&1
+  gpid=$spawned_pid
+  game_log=$dir/out.log
   local start=$SECONDS
-  while kill -0 $gpid 2>/dev/null && [ $((SECONDS - start)) -lt 10 ]; do sleep 0.05; done
-  if kill -0 $gpid 2>/dev/null; then
-    kill -9 $gpid
-    wait $gpid 2>/dev/null
-    gpid=""
-    echo "$what: the game still ran 10 s after its start, with no display to show it on:"
-    cat "$dir/out.log"
-    bad=1
-    return
-  fi
-  wait $gpid
-  local code=$?
+  # One that runs on unseen is still running at the limit, and the test ends there saying so.
+  wait_end "$gpid"
   gpid=""
   local lines
   lines=$(wc -l <"$dir/out.log")

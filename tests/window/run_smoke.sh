@@ -5,51 +5,43 @@
 # Exit 77 (reported by CTest as skipped, with this message) when Xvfb or ImageMagick is missing.
 set -u
 smoke=$1
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/display.sh"
 require_tools "the SDL backend" Xvfb import
 dir=$(mktemp -d)
-apid=""
-trap '[ -n "$apid" ] && kill $apid 2>/dev/null; kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-start_xvfb 640x480x24 "$dir/xvfb.log" || exit 1
+start_xvfb 640x480x24 || exit 1
 # The X client libraries SDL loads and unloads keep allocations the leak checker cannot place;
 # leaks in our own code are the other tests' business.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-DISPLAY=$disp SDL_AUDIODRIVER=dummy "$smoke" "$dir" >"$dir/out.log" 2>&1 &
-apid=$!
-wait_for() {  # a line of the program's output, within 20 s
-  for _ in $(seq 200); do
-    grep -q "^$1\$" "$dir/out.log" && return 0
-    kill -0 $apid 2>/dev/null || break
-    sleep 0.1
-  done
-  echo "the SDL backend never reached '$1':"; cat "$dir/out.log"; exit 1
+DISPLAY=$disp SDL_AUDIODRIVER=dummy spawn "$smoke" "$dir" >"$dir/out.log" 2>&1
+gpid=$spawned_pid
+game_log=$dir/out.log
+wait_step() {  # a line of the program's output
+  wait_line "$dir/out.log" "^$1\$" "'$1' from the SDL backend" || { echo "the SDL backend ended first:"; cat "$dir/out.log"; exit 1; }
 }
-shoot() {  # a screenshot of the whole display into a PPM file, within 10 s
-  DISPLAY=$disp timeout 10 import -window root -depth 8 "ppm:$1" ||
-    { echo "no screenshot of $disp within 10 s"; exit 1; }
+# shows STEP: a screenshot of the whole display shows what step STEP presented (what it shows
+# instead in $why); the presents reach the screen a little after the program says so.
+shows() {
+  DISPLAY=$disp bounded import -window root -depth 8 "ppm:$dir/shot$1.ppm" || return 1
+  bounded "$smoke" --check "$dir/shot$1.ppm" "$1" >"$dir/check.log" 2>&1 && cat "$dir/check.log"
+  local rc=$?
+  why=$(cat "$dir/check.log")
+  return $rc
 }
-wait_for "step 1"
-sleep 0.3
-shoot "$dir/shot1.ppm"
+wait_step "step 1"
+wait_for "screenshot of step 1" shows 1 || exit 1
 touch "$dir/go1"
-wait_for "step 2"
+wait_step "step 2"
 pointer=""
 if command -v xdotool >/dev/null; then
   # Display (320, 290) lies on picture point (100, 65) of the 200 x 100 picture scaled by 3.2.
-  DISPLAY=$disp timeout 5 xdotool mousemove 320 290 || { echo "xdotool moved no pointer on $disp within 5 s"; exit 1; }
+  x mousemove 320 290
   pointer="100,65"
 fi
-sleep 0.5
-shoot "$dir/shot2.ppm"
+wait_for "screenshot of step 2" shows 2 || exit 1
 touch "$dir/go2"
-for _ in $(seq 100); do kill -0 $apid 2>/dev/null || break; sleep 0.1; done
-kill -0 $apid 2>/dev/null && { echo "the SDL backend still runs 10 s after its last step:"; cat "$dir/out.log"; exit 1; }
-wait $apid
-code=$?
-apid=""
+wait_end "$gpid" "the SDL backend"
+gpid=""
 [ $code -eq 0 ] || { echo "the SDL backend exited with $code:"; cat "$dir/out.log"; exit 1; }
-timeout 10 "$smoke" --check "$dir/shot1.ppm" 1 || exit 1
-timeout 10 "$smoke" --check "$dir/shot2.ppm" 2 || exit 1
 if [ -n "$pointer" ]; then
   grep -q "^pointer $pointer\$" "$dir/out.log" || { echo "full-screen pointer not mapped back:"; cat "$dir/out.log"; exit 1; }
   echo "the full-screen pointer maps back to $pointer"

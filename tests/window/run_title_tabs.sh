@@ -8,83 +8,71 @@
 set -u
 game=$1
 data=$2
-. "$(dirname "$0")/xvfb.sh"
-require_tools "the title tabs' clicks" Xvfb xdotool import compare
-start_game_display "$data"
-x() { DISPLAY=$disp timeout 5 xdotool "$@"; }
+. "$(dirname "$0")/display.sh"
+prepare_test "the title tabs' clicks" "$data" xdotool import compare
+start_xvfb 1024x768x24 || exit 1
 fail() { echo "$1"; cat "$dir/out.log"; exit 1; }
 # The game screen stands centred on the 1024 x 768 screen, and the help tab's centre is at x 701
 # of the window (the tabs are 36 pixels wide, the close tab's right edge 6 pixels past the window's).
 gameX=112 gameY=84 helpX=701
 where() { x getwindowgeometry --shell "$window" | grep -E '^(X|Y)=' | tr '\n' ' '; }
-# The middle of the board, which the help box covers.
-shot() { DISPLAY=$disp timeout 10 import -window root -crop 400x300+$((gameX + 200))+$((gameY + 150)) "$1"; }
-changed() { timeout 10 compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# at X Y: the window stands with its top-left at X Y (where it stands in $why).
+at() { why=$(where); [ "$why" = "X=$1 Y=$2 " ]; }
+# The middle of the board, which the help box covers; and the help tab's face.
+shot() { DISPLAY=$disp bounded import -window root -crop 400x300+$((gameX + 200))+$((gameY + 150)) "$1"; }
+tab() { DISPLAY=$disp bounded import -window root -crop 30x28+$((gameX + helpX - 15))+$((gameY + 2)) "$1"; }
+changed() { bounded compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
+# help_open: over half the board's middle differs from before.png (how much in $why).
+help_open() {
+  shot "$dir/now.png"
+  why="$(changed "$dir/before.png" "$dir/now.png") of 120000 pixels changed"
+  [ "${why%% *}" -gt 60000 ] 2>/dev/null
+}
+help_closed() { ! help_open; }
+# tab_is LOOK: the help tab's face is the one in LOOK.png, or (! tab_is) it is not.
+tab_is() { tab "$dir/tab.png"; why="$(changed "$dir/$1.png" "$dir/tab.png") pixels unlike $1"; [ "${why%% *}" = 0 ]; }
+tab_is_not() { ! tab_is "$1"; }
 
-DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share "$game" >"$dir/out.log" 2>&1 &
-gpid=$!
-window=""
-start=$SECONDS
-while [ -z "$window" ] && [ $((SECONDS - start)) -lt 30 ]; do
-  kill -0 $gpid 2>/dev/null || fail "the game ended before its window stood:"
-  window=$(x search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)
-  [ -n "$window" ] || sleep 0.1
-done
-[ -n "$window" ] || fail "no visible window of the game within 30 s:"
+start_game "$game" "$dir/home" "$dir/out.log" || exit 1
 # The pointer rests where the tab will stand, off the intro's smaller window.
 x mousemove $((gameX + helpX)) $((gameY + 8))
 # The intro hands over on its own after 6 s; its window then has the game's size.
-gameWindow() {
-  local w
-  for w in $(x search --onlyvisible --pid $gpid 2>/dev/null); do
-    x getwindowgeometry "$w" 2>/dev/null | grep -q "Geometry: 800x600" && { echo "$w"; return; }
-  done
-}
-start=$SECONDS
-window=""
-until [ -n "$window" ]; do
-  [ $((SECONDS - start)) -lt 20 ] || fail "the game screen did not come within 20 s:"
-  window=$(gameWindow)
-  [ -n "$window" ] || sleep 0.1
-done
-sleep 1
-[ "$(where)" = "X=$gameX Y=$gameY " ] || fail "the game screen stands at $(where), not at $gameX,$gameY:"
+wait_geometry 800 600 || fail "the game ended before its game screen came:"
+wait_for "game screen at $gameX,$gameY" at $gameX $gameY || fail "the game ended:"
 shot "$dir/before.png"
 x click 1
-sleep 1
-shot "$dir/help.png"
-differ=$(changed "$dir/before.png" "$dir/help.png")
-[ "${differ:-0}" -gt 60000 ] 2>/dev/null ||
-  fail "a first click on the help tab's row 8 did not open the help ($differ of 120000 pixels changed):"
-[ "$(where)" = "X=$gameX Y=$gameY " ] || fail "the click on the help tab moved the window to $(where):"
+wait_for "help after a first click on the help tab's row 8" help_open || fail "the game ended:"
+at $gameX $gameY || fail "the click on the help tab moved the window to $(where):"
 echo "a first click on the help tab's row 8 opened the help"
 x key Escape
-sleep 1
+wait_for "help closed by Esc" help_closed || fail "the game ended:"
 
-# The strip beside the tabs drags the window.
+# The strip beside the tabs drags the window: it follows the pointer while the button is down.
 x mousemove $((gameX + 400)) $((gameY + 10)) mousedown 1
-sleep 0.3
 x mousemove $((gameX + 440)) $((gameY + 40))
-sleep 0.5
-x mouseup 1
-sleep 0.3
 gameX=$((gameX + 40)) gameY=$((gameY + 30))
-[ "$(where)" = "X=$gameX Y=$gameY " ] || fail "a drag of the strip by 40,30 left the window at $(where):"
+wait_for "window dragged by 40,30 with the strip" at $gameX $gameY || fail "the game ended:"
+x mouseup 1
 echo "the strip beside the tabs dragged the window"
 
-# A press on the tab's row 14, then a move off it: no drag, and no help.
+# A press on the tab's row 14, then a move off it: no drag, and no help. Each step is waited for
+# on the tab's face: it lights under the pointer, and goes dark once the game has taken the move
+# off it (and drawn that frame, in which a drag would have moved the window); lit again, the game
+# has taken the release before it.
+# The pointer has been off the tabs since the drag began on the strip.
+tab "$dir/dark.png"
 shot "$dir/before.png"
-x mousemove $((gameX + helpX)) $((gameY + 14)) mousedown 1
-sleep 0.3
+x mousemove $((gameX + helpX)) $((gameY + 14))
+wait_for "help tab lit under the pointer" tab_is_not dark || fail "the game ended:"
+tab "$dir/lit.png"
+x mousedown 1
 x mousemove $((gameX + helpX + 40)) $((gameY + 14 + 30))
-sleep 0.5
+wait_for "help tab dark once the pointer left it, pressed" tab_is dark || fail "the game ended:"
 x mouseup 1
-sleep 0.5
-[ "$(where)" = "X=$gameX Y=$gameY " ] || fail "a press on the help tab dragged the window to $(where):"
-shot "$dir/after.png"
-differ=$(changed "$dir/before.png" "$dir/after.png")
-[ "${differ:-0}" -lt 60000 ] 2>/dev/null || fail "a press on the help tab released off it opened the help:"
+x mousemove $((gameX + helpX)) $((gameY + 14))
+wait_for "help tab lit again under the pointer" tab_is lit || fail "the game ended:"
+at $gameX $gameY || fail "a press on the help tab dragged the window to $(where):"
+help_closed || fail "a press on the help tab released off it opened the help ($why):"
 echo "a press on the help tab followed by a move dragged nothing"
-kill -9 $gpid
-wait $gpid 2>/dev/null
+stop "$gpid"
 gpid=""

@@ -8,23 +8,13 @@ set -u
 game=$1
 data=$2
 icons=$3
-. "$(dirname "$0")/xvfb.sh"
-require_tools "a look at the window's icons" Xvfb xdotool xprop convert
-start_game_display "$data"
-DISPLAY=$disp SDL_AUDIODRIVER=dummy HOME=$dir/home XDG_DATA_HOME=$dir/home/share "$game" >"$dir/out.log" 2>&1 &
-gpid=$!
-window=""
-start=$SECONDS
-while [ -z "$window" ] && [ $((SECONDS - start)) -lt 30 ]; do
-  kill -0 $gpid 2>/dev/null || { echo "the game ended before its window stood:"; cat "$dir/out.log"; exit 1; }
-  window=$(DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $gpid 2>/dev/null | head -n 1)
-  [ -n "$window" ] || sleep 0.1
-done
-[ -n "$window" ] || { echo "no visible window of the game within 30 s:"; cat "$dir/out.log"; exit 1; }
-# Width, height, then the pixels as 0xAARRGGBB, for each icon.
-DISPLAY=$disp timeout 5 xprop -id "$window" -notype -f _NET_WM_ICON 32x ' = $0+\n' _NET_WM_ICON >"$dir/icon.txt" 2>&1
-kill -9 $gpid
-wait $gpid 2>/dev/null
+. "$(dirname "$0")/display.sh"
+prepare_test "a look at the window's icons" "$data" xdotool xprop convert
+start_xvfb 1024x768x24 || exit 1
+start_game "$game" "$dir/home" "$dir/out.log" || exit 1
+# Width, height, then the pixels as 0xAARRGGBB, for each icon. SDL sets them before it maps.
+DISPLAY=$disp bounded xprop -id "$window" -notype -f _NET_WM_ICON 32x ' = $0+\n' _NET_WM_ICON >"$dir/icon.txt" 2>&1
+stop "$gpid"
 gpid=""
 # One line per pixel: size, x, y, AARRGGBB.
 read -r -a words <<<"$(sed -n 's/^_NET_WM_ICON = //p' "$dir/icon.txt" | tr ',' ' ')"
@@ -45,7 +35,7 @@ for size in 32 16; do
   fi
   echo "the window carries a $size x $size icon"
   png=$icons/hicolor/${size}x$size/apps/vortaline.png
-  timeout 10 convert "$png" -depth 8 txt:- |
+  bounded convert "$png" -depth 8 txt:- |
     sed -n "s/^\([0-9]*\),\([0-9]*\):.*#\([0-9A-F]\{6\}\)\([0-9A-F]\{2\}\).*/$size \1 \2 \4\3/p" >"$dir/desktop.txt"
   grep "^$size " "$dir/window.txt" >"$dir/own.txt"
   if ! cmp -s "$dir/own.txt" "$dir/desktop.txt"; then

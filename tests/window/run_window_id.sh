@@ -8,11 +8,8 @@
 set -u
 game=$1
 data=$2
-here=$(dirname "$0")
-. "$here/xvfb.sh"
-. "$here/game_on_screen.sh"
-prepare_watch "the game's window id through its changes" "$data"
-x() { DISPLAY=$disp timeout 5 xdotool "$@"; }
+. "$(dirname "$0")/display.sh"
+prepare_test "the game's window id through its changes" "$data" xdotool xprop openbox
 W=1024
 H=768
 wx=$(((W - 800) / 2))
@@ -20,25 +17,28 @@ wy=$(((H - 600) / 2))
 bad=0
 for wm in none openbox; do
   fail() { echo "window manager $wm: $1"; bad=1; stop_display; }
-  start_xvfb "${W}x${H}x24" "$dir/xvfb.log" || exit 1
-  start_wm $wm "$dir/wm.log" || exit 1
+  start_xvfb "${W}x${H}x24" || exit 1
+  start_wm $wm || exit 1
   start_game "$game" "$dir/home-$wm" "$dir/game.log" || exit 1
   first=$window
-  # same STEP X Y: the game's only visible window is still the first one, with its top-left at X Y.
-  same() {
-    local ids X=-1 Y=-1
+  # same STEP X Y: the game's only visible window is still the first one, with its top-left at X Y,
+  # once the window manager has applied what the game asked.
+  is_same() {
+    local ids X=-1 Y=-1 focus
     ids=$(x search --onlyvisible --pid $gpid 2>/dev/null | xargs)
-    [ "$ids" = "$first" ] || { fail "$1: the visible windows are ${ids:-none}, not the intro's $first"; return 1; }
+    [ "$ids" = "$first" ] || { why="the visible windows are ${ids:-none}, not the intro's $first"; return 1; }
     eval "$(x getwindowgeometry --shell "$first" 2>/dev/null | grep -E '^(X|Y)=')"
-    [ "$X $Y" = "$2 $3" ] || { fail "$1: the window stands at $X $Y, not $2 $3"; return 1; }
+    [ "$X $Y" = "$1 $2" ] || { why="the window stands at $X $Y, not $1 $2"; return 1; }
     # A window manager gives the keyboard to the window it manages, so keys still reach the game.
     if [ $wm != none ]; then
       focus=$(x getwindowfocus 2>/dev/null)
-      [ "$focus" = "$first" ] || { fail "$1: the keyboard goes to window ${focus:-none}, not $first"; return 1; }
+      [ "$focus" = "$first" ] || { why="the keyboard goes to window ${focus:-none}, not $first"; return 1; }
     fi
-    echo "window manager $wm: $1: still window $first at $X $Y"
   }
-  sleep 0.5
+  same() {
+    wait_for "$1 as window $first at $2 $3" is_same "$2" "$3" || { fail "$1: the game ended"; return 1; }
+    echo "window manager $wm: $1: still window $first at $2 $3"
+  }
   x key Escape
   wait_geometry 800 600 || { fail "no game screen"; continue; }
   same "the game screen" $wx $wy || continue

@@ -1,18 +1,15 @@
 #!/usr/bin/env bash
-# Runs a command against a private Xvfb display, at most 40 s, and passes its exit code on.
+# Runs a command against a private Xvfb display, within the one limit of display.sh, and passes
+# its exit code on.
 # Exit 77 (reported by CTest as skipped, with this message) when Xvfb is missing.
 set -u
-if ! command -v Xvfb >/dev/null; then
-  echo "SKIPPED: Xvfb is not installed, so $(basename "$1") was not run (scripts/setup.sh installs it)"
-  exit 77
-fi
+. "$(dirname "$0")/display.sh"
+require_tools "$(basename "$1")" Xvfb
 dir=$(mktemp -d)
-trap 'kill $xpid 2>/dev/null; rm -rf "$dir"' EXIT
-. "$(dirname "$0")/xvfb.sh"
-start_xvfb 800x600x24 "$dir/xvfb.log" || exit 1
+start_xvfb 800x600x24 || exit 1
+# The X client libraries SDL loads and unloads keep allocations the leak checker cannot place.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-# Bounded inside CTest's own limit, so that a program that hangs says so.
-DISPLAY=$disp SDL_AUDIODRIVER=dummy timeout 40 "$@"
-code=$?
-[ $code -ne 124 ] || echo "$(basename "$1") did not end within 40 s"
+# Bounded inside CTest's own limit, so that a program that hangs says so; it goes with the test.
+DISPLAY=$disp SDL_AUDIODRIVER=dummy spawn "$@"
+wait_end "$spawned_pid" "$(basename "$1")"
 exit $code
