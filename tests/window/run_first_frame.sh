@@ -9,9 +9,7 @@ game=$1
 data=$2
 watch=$3
 runs=${4:-5}
-here=$(dirname "$0")
-. "$here/xvfb.sh"
-. "$here/game_on_screen.sh"
+. "$(dirname "$0")/display.sh"
 prepare_watch "the first frame on a real X display" "$data"
 W=1024
 H=768
@@ -19,46 +17,36 @@ intro=400x400+$(((W - 400) / 2))+$(((H - 400) / 2))
 # A desktop colour that is none of the game's own.
 desk=3a6ea5
 bad=0
-wpid=""
-trap '[ -n "$wpid" ] && kill $wpid 2>/dev/null; stop_display; rm -rf "$dir"' EXIT
 for wm in none openbox; do
-  start_xvfb "${W}x${H}x24" "$dir/xvfb.log" || exit 1
-  start_wm $wm "$dir/wm.log" || exit 1
+  start_xvfb "${W}x${H}x24" || exit 1
+  start_wm $wm || exit 1
   for run in $(seq "$runs"); do
     case="window manager $wm, start $run"
     # The watch gives the desktop its colour and says "watching" once the screen shows it bare.
     # The first start keeps the intro's picture, as it stands until the hand-over to the game;
-    # the later ones end as it shows.
-    # A log of its own: the shell empties a file it redirects to only once the watch has started,
-    # and the last start's "watching" would be read meanwhile.
+    # the later ones end as it shows. A log of its own for each start, so no "watching" of the
+    # start before is read.
     log=$dir/watch-$wm-$run.log
-    : >"$log"
-    DISPLAY=$disp timeout 120 "$watch" first $desk "$intro" "$dir/intro-$wm.ppm" --wrong "$dir/wrong-$wm-$run-" \
-      >"$log" 2>&1 &
-    wpid=$!
-    until grep -q watching "$log"; do
-      kill -0 $wpid 2>/dev/null || break
-      sleep 0.01
-    done
-    if ! grep -q watching "$log"; then
-      wait $wpid
-      echo "$case: the watch ended with $? before it watched:"
+    DISPLAY=$disp spawn timeout $((2 * WAIT_LIMIT)) "$watch" first $desk "$intro" "$dir/intro-$wm.ppm" \
+      --wrong "$dir/wrong-$wm-$run-" >"$log" 2>&1
+    wpid=$spawned_pid
+    watching() { grep -q '^watching$' "$log"; }
+    if ! wait_for -p "$wpid" "bare desktop for the watch" watching; then
+      reap "$wpid"
+      echo "$case: the watch ended with $code before it watched:"
       cat "$log"
       exit 1
     fi
     start_game "$game" "$dir/home" "$dir/game.log" || exit 1
-    wait $wpid
-    code=$?
-    wpid=""
-    if [ $code -eq 0 ]; then
+    wait_end "$wpid" "the watch"
+    if [ "$code" -eq 0 ]; then
       echo "$case: $(tail -n 2 "$log" | head -n 1)"
     else
       echo "$case:"
       cat "$log"
       bad=1
     fi
-    kill -9 $gpid 2>/dev/null
-    wait $gpid 2>/dev/null
+    stop "$gpid"
     gpid=""
   done
   stop_display

@@ -14,7 +14,7 @@ set -u
 mode=$1
 game=$2
 data=$3
-. "$(dirname "$0")/xvfb.sh"
+. "$(dirname "$0")/display.sh"
 require_tools "the game's message boxes" Xvfb xdotool xwininfo xprop pgrep
 [ -f "$data/clp/intro.clp" ] || { echo "no generated data in $data"; exit 1; }
 dir=$(mktemp -d)
@@ -23,7 +23,7 @@ xpid=""
 trap 'for p in $pids; do kill -9 $p 2>/dev/null; done; [ -n "$xpid" ] && kill -9 $xpid 2>/dev/null; rm -rf "$dir"' EXIT
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 failed=0
-limit=60
+limit=$WAIT_LIMIT  # the one limit of every wait, from display.sh
 
 fail() {
   echo "$1"
@@ -48,8 +48,8 @@ window_of() {
   DISPLAY=$disp timeout 5 xdotool search --onlyvisible --pid $1 2>/dev/null | head -n 1
 }
 
-# wait_window PID LOG: waits until the game's window stands; false when the game ends first.
-wait_window() {
+# wait_game_window PID LOG: waits until the game's window stands; false when the game ends first.
+wait_game_window() {
   local start=$SECONDS
   until [ -n "$(window_of $1)" ]; do
     kill -0 $1 2>/dev/null || { fail "the game ended before its window stood:" "$2"; return 1; }
@@ -145,7 +145,7 @@ placement() {
     rm -f "$save"
     start first "$dir/home" XDG_DATA_HOME=$xdg
     first=$started
-    if wait_window $first "$dir/first.log"; then
+    if wait_game_window $first "$dir/first.log"; then
       start second "$dir/home" XDG_DATA_HOME=$xdg
       second=$started
       wait_box $second "$dir/second.log" && check_box "the second copy's box" $width $height
