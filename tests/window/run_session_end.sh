@@ -9,7 +9,7 @@ game=$1
 datatool=$2
 data=$3
 . "$(dirname "$0")/display.sh"
-prepare_test "the session end" "$data" xdotool
+prepare_test "the session end" "$data" xdotool xwininfo
 start_xvfb 1024x768x24 || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
@@ -65,13 +65,18 @@ start first
 first=$gpid
 if up; then
   # The windows standing before the second copy starts: its box is the one that comes.
-  before=$(x search --onlyvisible --name '' 2>/dev/null | sort)
+  # xdotool does not find SDL's box by name or pid, so the windows are read off the root.
+  viewable() {
+    local id
+    for id in $(DISPLAY=$disp bounded xwininfo -root -children 2>/dev/null | awk '$1 ~ /^0x/ {print $1}'); do
+      DISPLAY=$disp bounded xwininfo -id "$id" 2>/dev/null | grep -q "Map State: IsViewable" && echo "$id"
+    done | sort
+  }
+  before=$(viewable)
   start second
   second=$gpid
   # Its box waits for an answer; a close signal, as a logout sends, must end it at once.
-  box_shown() {
-    [ -n "$(comm -13 <(echo "$before") <(x search --onlyvisible --name '' 2>/dev/null | sort))" ]
-  }
+  box_shown() { [ -n "$(comm -13 <(echo "$before") <(viewable))" ]; }
   said=no
   wait_line "$dir/second.log" "already running" "word from the second copy that the game is already running" &&
     said=yes && wait_for "box of the second copy" box_shown
