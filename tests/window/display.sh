@@ -305,6 +305,8 @@ watch_switch() {
     return 1
   fi
   touch "$dir/switched"
+  # Past the watch's own limit, so that a change that is never over is told by the watch itself.
+  local deadline=$((SECONDS + WAIT_LIMIT + 10))
   wait_end "$wpid" "the watch"
   rc=$code
   said=$(tail -n 1 "$dir/watch.log")
