@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,10 @@
 #include "engine/core/SaveFolderLock.h"
 
 namespace {
+
+// How long a start may take to connect: the window scripts' one limit, since a sanitized build
+// on a machine with every core busy can take tens of seconds.
+constexpr uint32_t kConnectLimitMs = 60000;
 
 // Milliseconds of a monotonic clock.
 long long NowMs() {
@@ -170,8 +175,8 @@ bool EndsAtOnce(const char* game, const char* data, int number) {
   if (pid > 0) {
     const pid_t group = pid;
     // The start may take seconds in a sanitized build on a busy machine before it connects.
-    if (!Readable(listener, NowMs() + 30000, pid)) {
-      failure = "the game did not connect to the display within 30 s";
+    if (!Readable(listener, NowMs() + kConnectLimitMs, pid)) {
+      failure = "the game did not connect to the display within " + std::to_string(kConnectLimitMs / 1000) + " s";
       if (waitpid(pid, &status, WNOHANG) == pid) {
         pid = -1;
         failure = "the game ended before it connected to the display, status " + std::to_string(status);
@@ -243,8 +248,8 @@ bool LossBeforeTheReadWritesNothing(const char* game, const char* data) {
     std::snprintf(address.sun_path, sizeof address.sun_path, "/tmp/.X11-unix/X%s", real + 1);
     char request[4096], reply[65536];
     ssize_t asked = 0;
-    if (!Readable(listener, NowMs() + 30000, pid) || (client = accept(listener, nullptr, nullptr)) < 0) {
-      failure = "the game did not connect to the relay within 30 s";
+    if (!Readable(listener, NowMs() + kConnectLimitMs, pid) || (client = accept(listener, nullptr, nullptr)) < 0) {
+      failure = "the game did not connect to the relay within " + std::to_string(kConnectLimitMs / 1000) + " s";
     } else if ((server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0)) < 0 ||
                connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
       failure = std::string("the relay could not reach the display at ") + address.sun_path;
