@@ -6,7 +6,7 @@ packages=(
   libsdl2-dev libx11-dev libxext-dev libfreetype-dev libfontconfig-dev fonts-liberation2
   libjpeg62-turbo-dev libasound2-dev libcairo2-dev libpng-dev
   googletest libgtest-dev libbenchmark-dev
-  xvfb xauth xdotool x11-utils imagemagick openssl openbox xrestop
+  xvfb xauth xdotool x11-utils imagemagick openssl openbox xrestop procps
 )
 # One query for them all: a query per package took seconds at every start of the game.
 declare -A installed=()

@@ -21,6 +21,12 @@ display_sh_sourced=1
 # Seconds any one wait may take.
 WAIT_LIMIT=60
 
+# The private display has no session bus. Without an address, libdbus (through SDL's start) forks
+# a child to launch one; in the sanitized build such a child hangs now and then in the allocator's
+# lock, which another thread held at the fork, and the game then waits on it for ever. An address
+# that leads nowhere makes it give up at once, as it does where there is no bus at all.
+export DBUS_SESSION_BUS_ADDRESS=unix:path=/nonexistent/session-bus
+
 dir=""      # the test's own folder, removed at exit
 disp=""     # the private display, ":N"
 xpid=""     # its server

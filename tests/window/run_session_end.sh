@@ -9,7 +9,7 @@ game=$1
 datatool=$2
 data=$3
 . "$(dirname "$0")/display.sh"
-prepare_test "the session end" "$data" xdotool xwininfo
+prepare_test "the session end" "$data" xdotool xwininfo pgrep
 start_xvfb 1024x768x24 || exit 1
 cp -r "$data" "$dir/data"
 rm -f "$dir/data/Vortal.dat"
@@ -75,8 +75,14 @@ if up; then
   before=$(viewable)
   start second
   second=$gpid
-  # Its box waits for an answer; a close signal, as a logout sends, must end it at once.
-  box_shown() { [ -n "$(comm -13 <(echo "$before") <(viewable))" ]; }
+  # Its box waits for an answer; a close signal, as a logout sends, must end it at once. The box
+  # is up once a window comes, or once SDL has forked the child that shows it: in the sanitized
+  # build that child can hang in the allocator's lock taken by another thread at the fork, and
+  # never show the box (the copy then waits for ever, which the signal must still end).
+  box_shown() {
+    [ -n "$(pgrep -P "$second")" ] ||
+      [ -n "$(comm -13 <(echo "$before") <(viewable))" ]
+  }
   said=no
   wait_line "$dir/second.log" "already running" "word from the second copy that the game is already running" &&
     said=yes && wait_for "box of the second copy" box_shown
