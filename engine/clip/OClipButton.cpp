@@ -16,7 +16,8 @@ void OClipButton::ShowLook(int look) {
 
 bool OClipButton::OnMouseMove(int px, int py, bool buttonDown) {
   if (Hit(px, py)) {
-    ShowLook(armed && buttonDown ? kPressed : kHover);
+    // Under a drag only the button the press went to lights: no other fires at the release.
+    ShowLook(!buttonDown ? kHover : armed ? kPressed : kNormal);
     return true;
   }
   SetFocus(false);

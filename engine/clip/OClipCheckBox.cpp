@@ -17,10 +17,11 @@ bool OClipCheckBox::OnMouseMove(int px, int py, bool buttonDown) {
     SetFrame(0, StateLook());
     return false;
   }
+  // Under a drag the box shows itself pressed, as the release there toggles it.
   if (!HasSixLooks())
     SetFrame(0, StateLook());
-  else if (!buttonDown)
-    SetFrame(0, checked ? 5 : 4);
+  else
+    SetFrame(0, buttonDown ? PressedLook() : checked ? 5 : 4);
   return true;
 }
 

@@ -552,22 +552,42 @@ void OEngine::RepaintParents() {
 namespace {
 // Each control's own answer to a pointer that left it; no control stands this far off.
 constexpr int kNowhere = std::numeric_limits<int>::min();
+
+// Where controls overlap, a point belongs to one of them: to the control holding the press when
+// the point is on it, else to the last visible control in the list that takes it, which is the one
+// drawn over the others there. Every other visible control is told the pointer is off it, so one
+// control lights, and it is the one the release fires. ask(control, onPoint) hands the control the
+// real point or the far-off one and returns its answer.
+template <class Ask>
+OClipControl* GiveThePoint(const std::vector<OClipControl*>& controls, OClipControl* holder, Ask ask) {
+  OClipControl* owner = nullptr;
+  const bool holderAsked = holder && holder->visible;
+  if (holderAsked && ask(holder, true)) owner = holder;
+  for (size_t i = controls.size(); i-- > 0;) {
+    OClipControl* control = controls[i];
+    if (!control->visible || (holderAsked && control == holder)) continue;
+    if (owner)
+      ask(control, false);
+    else if (ask(control, true))
+      owner = control;
+  }
+  return owner;
+}
 }  // namespace
 
-// Where controls overlap, the point belongs to the first that takes it, the one the click rule
-// fires on release: the others are told the pointer is off them, so one control lights and arms.
+OClipControl* OEngine::PressHolder() const {
+  if (!mouseButtonDown) return nullptr;
+  for (OClipControl* control : controls)
+    if (control->armed) return control;
+  return nullptr;
+}
+
 OClipControl* OEngine::OnMouseMove(int x, int y) {
   const int rx = x - originX, ry = y - originY;
-  OClipControl* result = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    OClipControl* control = controls[i];
-    if (!control->visible) continue;
-    if (result)
-      control->OnMouseMove(kNowhere, kNowhere, mouseButtonDown != 0);
-    else if (control->OnMouseMove(rx, ry, mouseButtonDown != 0))
-      result = control;
-  }
-  return result;
+  const bool down = mouseButtonDown != 0;
+  return GiveThePoint(controls, PressHolder(), [&](OClipControl* control, bool onPoint) {
+    return onPoint ? control->OnMouseMove(rx, ry, down) : control->OnMouseMove(kNowhere, kNowhere, down);
+  });
 }
 
 void OEngine::PutOutHover() {
@@ -590,35 +610,28 @@ void OEngine::PutOutHover() {
 OClipControl* OEngine::OnMouseDown(int x, int y) {
   mouseButtonDown = 1;
   const int rx = x - originX, ry = y - originY;
-  OClipControl* result = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    OClipControl* control = controls[i];
-    if (!control->visible) continue;
-    if (result) {
-      control->OnMouseDown(kNowhere, kNowhere);
-      control->armed = 0;  // it gave the press up, so the release cannot fire it
-    } else if (control->OnMouseDown(rx, ry))
-      result = control;
-  }
-  return result;
+  OClipControl* owner = GiveThePoint(controls, nullptr, [&](OClipControl* control, bool onPoint) {
+    return onPoint ? control->OnMouseDown(rx, ry) : control->OnMouseDown(kNowhere, kNowhere);
+  });
+  // Only the control the press went to holds it: one armed by an earlier click, or one the press
+  // also fell on, must not fire at the release.
+  for (OClipControl* control : controls)
+    if (control != owner) control->armed = 0;
+  return owner;
 }
 
 OClipControl* OEngine::OnMouseUp(int x, int y) {
+  OClipControl* holder = PressHolder();
   mouseButtonDown = 0;
   const int rx = x - originX, ry = y - originY;
-  OClipControl* result = nullptr;
-  for (size_t i = 0; i < controls.size(); ++i) {
-    OClipControl* control = controls[i];
-    if (control->visible && control->OnMouseUp(rx, ry)) {
-      result = control;
-      if (control->armed) {
-        OnCommand(control);
-        return control;
-      }
-    }
-    control->armed = 0;
-  }
-  return result;
+  OClipControl* owner = GiveThePoint(controls, holder, [&](OClipControl* control, bool onPoint) {
+    return onPoint ? control->OnMouseUp(rx, ry) : control->OnMouseUp(kNowhere, kNowhere);
+  });
+  for (OClipControl* control : controls)
+    if (control != owner) control->armed = 0;
+  // Last, as the command may show or close screens.
+  if (owner && owner->armed) OnCommand(owner);
+  return owner;
 }
 
 int OEngine::OnKeyDown(int virtualKey, int modifiers) {

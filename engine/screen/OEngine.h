@@ -40,12 +40,14 @@ class OEngine {
   // clip scan: an override must not delete or remove clips there; it ends a clip by setting its
   // lifeTime to 0, and the step removes it.
   virtual void OnTick(int elapsedMs);
-  // Mouse positions are window client coordinates; each returns the control that answered.
+  // Mouse positions are window client coordinates. Where controls overlap, the point goes to one:
+  // the control holding the press when the point is on it, else the last in the list that takes
+  // it; each returns that control, and the others are told the pointer is off them.
   virtual OClipControl* OnMouseMove(int x, int y);
   virtual int Reserved1() { return 0; }
   virtual int Reserved2() { return 0; }
   virtual OClipControl* OnMouseDown(int x, int y);
-  // A press and a release on the same armed control make its OnCommand.
+  // A press and a release on the same control make its OnCommand; a press arms only its control.
   virtual OClipControl* OnMouseUp(int x, int y);
   // Tab moves the focus, Ctrl+V / Shift+Insert / Shift+keypad 0 paste, other keys go to the focus.
   virtual int OnKeyDown(int virtualKey, int modifiers);
@@ -101,6 +103,8 @@ class OEngine {
   OEngine** currentRef = nullptr;
 
  private:
+  // The control the press went to while the button is down (a press arms only that one), or null.
+  OClipControl* PressHolder() const;
   void MoveClip(OClip* clip, double factor);
   void MoveClipFor(OClip* clip, double factor);
   void DropControl(OClip* clip);

@@ -67,13 +67,72 @@ TEST_F(Options, SpeedRowShowsItsValueAsBoxesFromTheLeft) {
     EXPECT_EQ(dialog->speedRow->value, c.box);
     EXPECT_EQ(SpeedBoxes(), c.checked);
   }
-  // The shared edge column toggles both boxes; the row is set again from the last one hit.
+  // The shared columns belong to the right box, drawn over the left one.
   const int edge = dialog->originX + int(boxes[1]->x);
   const int y = dialog->originY + int(boxes[1]->y) + 5;
   currentScreen->OnMouseDown(edge, y);
   currentScreen->OnMouseUp(edge, y);
   EXPECT_EQ(dialog->speedRow->value, 1);
   EXPECT_EQ(SpeedBoxes(), "1100");
+  Key(VK_ESCAPE);
+}
+
+// Every point of the columns two speed boxes share, the columns beside them and the rows just
+// outside: the box that lights under a move, a press or a drag (from either box or from a place
+// with no control) is the one whose speed the release picks, and none lights where none is hit.
+TEST_F(Options, WhereSpeedBoxesOverlapTheLitBoxIsTheSpeedTheReleasePicks) {
+  dialog->Show(&currentScreen);
+  const auto& boxes = dialog->speedRow->boxes;
+  ASSERT_EQ(boxes.size(), 4u);
+  auto lit = [&] {
+    std::vector<int> on;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i]->sequenceIndex >= 2) on.push_back(int(i));  // a pressed or hover look
+    return on;
+  };
+  auto only = [](int k) { return k < 0 ? std::vector<int>{} : std::vector<int>{k}; };
+  auto boxAt = [&](int x, int y) {
+    int k = -1;
+    for (size_t i = 0; i < boxes.size(); ++i)
+      if (boxes[i]->InsideBox(x, y)) k = int(i);
+    return k;
+  };
+  const int ox = dialog->originX, oy = dialog->originY;
+  std::vector<int> columns;
+  for (size_t i = 1; i < boxes.size(); ++i)
+    for (int x = int(boxes[i]->x) - 1; x <= int(boxes[i - 1]->x) + boxes[i - 1]->width + 1; ++x) columns.push_back(x);
+  ASSERT_EQ(columns.size(), 3u * 4);
+  const int top = int(boxes[0]->y), bottom = top + boxes[0]->height;
+  const int emptyX = 20, emptyY = 20;  // the dialog's background
+  for (int y = top - 1; y <= bottom + 1; ++y) {
+    for (int x : columns) {
+      SCOPED_TRACE(testing::Message() << "dialog column " << x << ", row " << y);
+      const int owner = boxAt(x, y);
+      EXPECT_EQ(currentScreen->OnMouseMove(ox + x, oy + y), owner < 0 ? nullptr : boxes[size_t(owner)]);
+      EXPECT_EQ(lit(), only(owner)) << "hover";
+      currentScreen->OnMouseDown(ox + x, oy + y);
+      EXPECT_EQ(lit(), only(owner)) << "pressed";
+      dialog->speedRow->SetValue(owner == 3 ? 0 : 3);
+      const int before = dialog->speedRow->value;
+      currentScreen->OnMouseUp(ox + x, oy + y);
+      EXPECT_EQ(dialog->speedRow->value, owner < 0 ? before : owner) << "click";
+      const int left = boxAt(x - 12, top + 10), right = boxAt(x + 12, top + 10);
+      for (int from : {left, right, -1}) {
+        SCOPED_TRACE(testing::Message() << "dragged from box " << from);
+        const OClipCheckBox* start = from < 0 ? nullptr : boxes[size_t(from)];
+        const int fromX = start ? int(start->x) + start->width / 2 : emptyX;
+        const int fromY = start ? int(start->y) + start->height / 2 : emptyY;
+        currentScreen->OnMouseMove(ox + fromX, oy + fromY);
+        currentScreen->OnMouseDown(ox + fromX, oy + fromY);
+        currentScreen->OnMouseMove(ox + x, oy + y);
+        EXPECT_EQ(lit(), only(owner)) << "dragged: a release toggles the box under it, pressed there or not";
+        dialog->speedRow->SetValue(owner == 3 ? 0 : 3);
+        const int was = dialog->speedRow->value;
+        currentScreen->OnMouseUp(ox + x, oy + y);
+        EXPECT_EQ(dialog->speedRow->value, owner < 0 ? was : owner) << "released";
+      }
+    }
+  }
   Key(VK_ESCAPE);
 }
 

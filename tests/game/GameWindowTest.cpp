@@ -194,6 +194,90 @@ TEST_F(GameWindowTest, WhereTabsOverlapOneLightsAndItIsTheOneTheClickFires) {
   }
 }
 
+// Every point of the strips two tabs share, and the columns beside them, on every row of the tabs:
+// a move lights one tab and a click there fires it; a press dragged there from either tab or from
+// a place with no control lights at most the pressed tab, and the release fires the lit tab only.
+TEST_F(GameWindowTest, WhereTabsOverlapADragLightsAndFiresOnlyThePressedTab) {
+  AMyGame& g = Start(2);
+  WithDialogs();
+  help = std::make_unique<StandInDialog>(&host->window);
+  helpScreen = help.get();
+  g.autosave = false;
+  auto lit = [&] {
+    std::vector<int> on;
+    for (int k = 0; k < 5; ++k)
+      if ((g.*kTabs[k].button)->sequenceIndex != 0) on.push_back(k);
+    return on;
+  };
+  auto only = [](int k) { return k < 0 ? std::vector<int>{} : std::vector<int>{k}; };
+  // Which tabs answered since the last call; what they did is undone.
+  int minimised = 0;
+  size_t opened = 0;
+  auto fired = [&] {
+    std::vector<int> on;
+    if (currentScreen == exitScreen) on.push_back(0);
+    if (host->window.fullScreen) on.push_back(1);
+    if (host->backend.minimiseCount != minimised) on.push_back(2);
+    if (currentScreen == helpScreen) on.push_back(3);
+    if (host->backend.openedUrls.size() != opened) on.push_back(4);
+    if (host->window.fullScreen) host->window.LeaveFullScreen();
+    if (currentScreen != game.get()) currentScreen->Close(1);
+    minimised = host->backend.minimiseCount;
+    opened = host->backend.openedUrls.size();
+    return on;
+  };
+  auto at = [&](int x, int y) {
+    host->backend.cursorX = x;
+    host->backend.cursorY = y;
+  };
+  auto tabAt = [&](int x, int y) {
+    int k = -1;
+    for (int t = 0; t < 5; ++t)
+      if ((g.*kTabs[t].button)->InsideBox(x, y)) k = t;  // the left one of two, drawn over the other
+    return k;
+  };
+  std::vector<int> columns;
+  for (int t = 1; t < 5; ++t) {
+    const OClipButton* left = g.*kTabs[t].button;
+    const OClipButton* right = g.*kTabs[t - 1].button;
+    for (int x = int(right->x) - 1; x <= int(left->x) + left->width + 1; ++x) columns.push_back(x);
+  }
+  ASSERT_GE(columns.size(), 4u * 7);
+  const int emptyX = 10, emptyY = 590;  // no control, off the board
+  ASSERT_EQ(g.OnMouseMove(emptyX, emptyY), nullptr);
+  for (int y = 0; y <= 38; ++y) {
+    for (int x : columns) {
+      SCOPED_TRACE(testing::Message() << "column " << x << ", row " << y);
+      const int owner = tabAt(x, y);
+      at(x, y);
+      const OClipControl* under = g.OnMouseMove(x, y);
+      EXPECT_EQ(lit(), only(owner)) << "hover";
+      EXPECT_EQ(under, owner < 0 ? nullptr : g.*kTabs[owner].button);
+      g.OnMouseDown(x, y);
+      EXPECT_EQ(lit(), only(owner)) << "pressed";
+      g.OnMouseUp(x, y);
+      EXPECT_EQ(fired(), only(owner)) << "click";
+      // Drags from both tabs of the strip and from nowhere.
+      const int left = tabAt(x - 12, 12), right = tabAt(x + 12, 12);
+      for (int from : {left, right, -1}) {
+        const int fromX = from < 0 ? emptyX : CentreX(g.*kTabs[from].button);
+        const int fromY = from < 0 ? emptyY : 12;
+        SCOPED_TRACE(testing::Message() << "dragged from " << (from < 0 ? "nowhere" : kTabs[from].name));
+        at(fromX, fromY);
+        g.OnMouseMove(fromX, fromY);
+        g.OnMouseDown(fromX, fromY);
+        at(x, y);
+        g.OnMouseMove(x, y);
+        const bool onIt = from >= 0 && (g.*kTabs[from].button)->InsideBox(x, y);
+        EXPECT_EQ(lit(), only(onIt ? from : -1)) << "dragged";
+        g.OnMouseUp(x, y);
+        EXPECT_EQ(fired(), only(onIt ? from : -1)) << "released";
+      }
+    }
+  }
+  helpScreen = nullptr;
+}
+
 TEST_F(GameWindowTest, KindBoxesSwitchAtOnceWithNoScoreAndAskWithOne) {
   AMyGame& g = Start(2);
   WithDialogs();

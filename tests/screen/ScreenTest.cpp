@@ -600,26 +600,110 @@ TEST_F(ScreenTest, ClickRuleNeedsPressAndReleaseOnTheSameButton) {
   EXPECT_EQ(screen.OnMouseUp(ax, y), a);
   EXPECT_EQ(screen.commands, std::vector<OClipControl*>{a});
   EXPECT_EQ(a->armed, 1);
-  // Press on B, release on A: A was armed by its earlier click and fires again (kept as is).
+  // Press on B, release on A: the press went to B alone, so A's earlier click is spent.
   screen.OnMouseDown(bx, y);
   EXPECT_EQ(b->armed, 1);
+  EXPECT_EQ(a->armed, 0);
   EXPECT_EQ(screen.OnMouseUp(ax, y), a);
-  EXPECT_EQ(screen.commands.size(), 2u);
-  EXPECT_EQ(b->armed, 1);  // controls after the clicked one are not visited
-  // Release over nothing disarms everyone.
+  EXPECT_EQ(screen.commands.size(), 1u);
+  EXPECT_EQ(b->armed, 0);
+  // A release over nothing fires nothing and disarms everyone.
+  screen.OnMouseDown(ax, y);
   EXPECT_EQ(screen.OnMouseUp(nowhere, y), nullptr);
+  EXPECT_EQ(screen.commands.size(), 1u);
   EXPECT_EQ(a->armed, 0);
   EXPECT_EQ(b->armed, 0);
-  // Press on A, release on B (not armed): no command, A loses its flag.
+  // A press over nothing disarms the button of the last click.
   screen.OnMouseDown(ax, y);
-  EXPECT_EQ(screen.OnMouseUp(bx, y), b);
-  EXPECT_EQ(screen.commands.size(), 2u);
+  screen.OnMouseUp(ax, y);
+  ASSERT_EQ(screen.commands.size(), 2u);
+  screen.OnMouseDown(nowhere, y);
   EXPECT_EQ(a->armed, 0);
+  EXPECT_EQ(screen.OnMouseUp(ax, y), a);
+  EXPECT_EQ(screen.commands.size(), 2u);
   // A hidden button takes no press and fires nothing.
   b->visible = 0;
   screen.OnMouseDown(bx, y);
   EXPECT_EQ(screen.OnMouseUp(bx, y), nullptr);
   EXPECT_EQ(screen.commands.size(), 2u);
+}
+
+// Buttons A (columns 0 to 10, both edges its own) and B (8 to 18), B drawn over A. Under every
+// point, for a move, a press, a drag and a release: at most one lights, it is the one the release
+// fires, and a release fires only the button the press went to.
+TEST_F(ScreenTest, OverlappingButtonsLightAndFireOneButtonPerPoint) {
+  TracedScreen screen(&host.window, "s", 100, 50);
+  auto* a = new OClipButton();
+  fixtures::AddLooks(a, 10, 10, {1, 2, 3});
+  auto* b = new OClipButton();
+  fixtures::AddLooks(b, 10, 10, {1, 2, 3});
+  b->x = 8;
+  screen.AddControl(a);
+  screen.AddControl(b);
+  const int y = 55;
+  auto lit = [&] {
+    std::vector<OClipControl*> on;
+    for (OClipControl* c : {a, b})
+      if (c->sequenceIndex != 0) on.push_back(c);
+    return on;
+  };
+  auto only = [](OClipControl* c) { return c ? std::vector<OClipControl*>{c} : std::vector<OClipControl*>{}; };
+  auto fired = [&](size_t before) {
+    return std::vector<OClipControl*>(screen.commands.begin() + long(before), screen.commands.end());
+  };
+  struct Start {
+    int column;
+    OClipButton* button;
+  };
+  const Start starts[] = {{2, a}, {15, b}, {40, nullptr}};
+  for (int column = -1; column <= 20; ++column) {
+    SCOPED_TRACE(testing::Message() << "column " << column);
+    const int x = 100 + column;
+    OClipButton* owner = column >= 8 && column <= 18 ? b : column >= 0 && column <= 10 ? a : nullptr;
+    EXPECT_EQ(screen.OnMouseMove(x, y), owner);
+    EXPECT_EQ(lit(), only(owner)) << "hover";
+    size_t before = screen.commands.size();
+    EXPECT_EQ(screen.OnMouseDown(x, y), owner);
+    EXPECT_EQ(lit(), only(owner)) << "pressed";
+    EXPECT_EQ(screen.OnMouseUp(x, y), owner);
+    EXPECT_EQ(fired(before), only(owner)) << "click";
+    for (const Start& start : starts) {
+      SCOPED_TRACE(testing::Message() << "drag from column " << start.column);
+      screen.OnMouseDown(100 + start.column, y);
+      screen.OnMouseMove(x, y);
+      // The pressed button keeps a point that is on it; no other lights under the drag.
+      OClipButton* held = start.button && start.button->InsideBox(column, 5) ? start.button : nullptr;
+      EXPECT_EQ(lit(), only(held)) << "dragged";
+      before = screen.commands.size();
+      screen.OnMouseUp(x, y);
+      EXPECT_EQ(fired(before), only(held)) << "released";
+    }
+  }
+}
+
+// A button armed by its last click, that a press in the overlap passed by, fires nothing when the
+// press is dragged onto it and let go.
+TEST_F(ScreenTest, APressThatWentToAnotherButtonDisarmsTheOneUnderIt) {
+  TracedScreen screen(&host.window, "s", 100, 50);
+  auto* a = new OClipButton();
+  fixtures::AddLooks(a, 10, 10, {1, 2, 3});
+  auto* b = new OClipButton();
+  fixtures::AddLooks(b, 10, 10, {1, 2, 3});
+  b->x = 8;
+  screen.AddControl(a);
+  screen.AddControl(b);
+  const int y = 55;
+  screen.OnMouseDown(102, y);
+  screen.OnMouseUp(102, y);
+  ASSERT_EQ(screen.commands, std::vector<OClipControl*>{a});
+  ASSERT_EQ(a->armed, 1);
+  EXPECT_EQ(screen.OnMouseDown(109, y), b);
+  EXPECT_EQ(a->armed, 0) << "A gave the press up";
+  EXPECT_EQ(b->armed, 1);
+  screen.OnMouseMove(102, y);
+  EXPECT_EQ(a->sequenceIndex, 0) << "A lights under a press that is not its own";
+  EXPECT_EQ(screen.OnMouseUp(102, y), a);
+  EXPECT_EQ(screen.commands.size(), 1u) << "A fired";
 }
 
 // A control that records what reaches it and takes the focus when asked.
