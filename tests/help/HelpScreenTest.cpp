@@ -182,6 +182,78 @@ TEST_F(HelpScreenTest, ScrollButtonsAndPlay) {
   EXPECT_EQ(opener->results, (std::vector<int>{0}));
 }
 
+// With the text at its top the slider's first row is the last row of the up arrow's box: that row
+// shows the slider, drawn over the arrow, and a press there picks the slider up (the arrow could
+// not move the text anyway). On every point of the rows around it, for a move, a press, a drag
+// and a release, one control lights and it is the one the release fires.
+TEST_F(HelpScreenTest, WhereTheUpArrowMeetsTheSliderThePressPicksUpTheSlider) {
+  help->Show(&currentScreen);
+  ATextBox& box = *help->textView;
+  OClipButton* up = box.upButton;
+  OClipButton* slider = box.slider;
+  ASSERT_EQ(int(slider->y), int(up->y) + up->height) << "the arrow and the slider no longer share a row";
+  const std::vector<OClipButton*> bar = {up, box.downButton, slider};
+  auto lit = [&] {
+    std::vector<OClipButton*> on;
+    for (OClipButton* b : bar)
+      if (b->sequenceIndex != 0) on.push_back(b);
+    return on;
+  };
+  auto fired = [&] {  // the one control a release leaves armed is the one it fired
+    std::vector<OClipButton*> on;
+    for (OClipButton* b : bar)
+      if (b->armed) on.push_back(b);
+    return on;
+  };
+  auto only = [](OClipButton* b) { return b ? std::vector<OClipButton*>{b} : std::vector<OClipButton*>{}; };
+  const int ox = help->originX, oy = help->originY;
+  const int shared = int(slider->y);
+  const int left = std::min(int(up->x), int(slider->x)) - 1;
+  const int right = std::max(int(up->x) + up->width, int(slider->x) + slider->width) + 1;
+  auto at = [&](int x, int y) {
+    host.backend.cursorX = ox + x;
+    host.backend.cursorY = oy + y;
+  };
+  struct Start {
+    const char* name;
+    OClipButton* button;
+    int x, y;
+  };
+  const Start starts[] = {{"the arrow", up, int(up->x) + up->width / 2, int(up->y) + up->height / 2},
+                          {"the slider", slider, int(slider->x) + slider->width / 2, shared + slider->height / 2},
+                          {"nowhere", nullptr, 5, 5}};
+  for (int y = shared - 2; y <= shared + 2; ++y) {
+    for (int x = left; x <= right; ++x) {
+      SCOPED_TRACE(testing::Message() << "column " << x << ", row " << y);
+      ASSERT_EQ(box.position, 0);
+      ASSERT_EQ(int(slider->y), shared);
+      OClipButton* owner = slider->InsideBox(x, y) ? slider : up->InsideBox(x, y) ? up : nullptr;
+      at(x, y);
+      EXPECT_EQ(help->OnMouseMove(ox + x, oy + y), owner);
+      EXPECT_EQ(lit(), only(owner)) << "hover";
+      EXPECT_EQ(help->OnMouseDown(ox + x, oy + y), owner);
+      EXPECT_EQ(lit(), only(owner)) << "pressed";
+      EXPECT_EQ(box.dragging, owner == slider) << "the slider is not picked up";
+      EXPECT_EQ(box.scrollMode, owner == up ? 1 : 0) << "the arrow does not scroll";
+      help->OnMouseUp(ox + x, oy + y);
+      EXPECT_EQ(fired(), only(owner)) << "click";
+      EXPECT_FALSE(box.dragging);
+      for (const Start& start : starts) {
+        SCOPED_TRACE(testing::Message() << "dragged from " << start.name);
+        at(start.x, start.y);
+        help->OnMouseMove(ox + start.x, oy + start.y);
+        help->OnMouseDown(ox + start.x, oy + start.y);
+        at(x, y);
+        help->OnMouseMove(ox + x, oy + y);
+        OClipButton* held = start.button && start.button->InsideBox(x, y) ? start.button : nullptr;
+        EXPECT_EQ(lit(), only(held)) << "dragged";
+        help->OnMouseUp(ox + x, oy + y);
+        EXPECT_EQ(fired(), only(held)) << "released";
+      }
+    }
+  }
+}
+
 // Wherever the help text comes to rest (the first page, every page down to the end and back,
 // a dropped slider, the last page) its clip shows whole lines only.
 TEST_F(HelpScreenTest, TextAtRestShowsWholeLinesOnly) {
