@@ -554,10 +554,11 @@ namespace {
 constexpr int kNowhere = std::numeric_limits<int>::min();
 
 // Where controls overlap, a point belongs to one of them: to the control holding the press when
-// the point is on it, else to the last visible control in the list that takes it, which is the one
-// drawn over the others there. Every other visible control is told the pointer is off it, so one
-// control lights, and it is the one the release fires. ask(control, onPoint) hands the control the
-// real point or the far-off one and returns its answer.
+// the point is on it, else to the last visible control in the list that takes it (the screens add
+// overlapping controls in the order they are drawn, so that is the one seen there). Every other
+// visible control is told the pointer is off it, so one control lights, and it is the one the
+// release fires. ask(control, onPoint) hands the control the real point or the far-off one and
+// returns its answer.
 template <class Ask>
 OClipControl* GiveThePoint(const std::vector<OClipControl*>& controls, OClipControl* holder, Ask ask) {
   OClipControl* owner = nullptr;

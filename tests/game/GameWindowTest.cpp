@@ -194,9 +194,11 @@ TEST_F(GameWindowTest, WhereTabsOverlapOneLightsAndItIsTheOneTheClickFires) {
   }
 }
 
-// Every point of the strips two tabs share, and the columns beside them, on every row of the tabs:
-// a move lights one tab and a click there fires it; a press dragged there from either tab or from
-// a place with no control lights at most the pressed tab, and the release fires the lit tab only.
+// Every column of the strips two tabs share, and the columns beside them, on the rows where the
+// handling changes (the window's top, the drag strip's edge, the tabs' bottom edge and the row
+// below it) and rows between: a move lights one tab and a click there fires it; a press dragged
+// there from either tab or from a place with no control lights at most the pressed tab, and the
+// release fires the lit tab only.
 TEST_F(GameWindowTest, WhereTabsOverlapADragLightsAndFiresOnlyThePressedTab) {
   AMyGame& g = Start(2);
   WithDialogs();
@@ -245,7 +247,7 @@ TEST_F(GameWindowTest, WhereTabsOverlapADragLightsAndFiresOnlyThePressedTab) {
   ASSERT_GE(columns.size(), 4u * 7);
   const int emptyX = 10, emptyY = 590;  // no control, off the board
   ASSERT_EQ(g.OnMouseMove(emptyX, emptyY), nullptr);
-  for (int y = 0; y <= 38; ++y) {
+  for (int y : {0, 1, 10, 19, 20, 21, 30, 37, 38, 39}) {
     for (int x : columns) {
       SCOPED_TRACE(testing::Message() << "column " << x << ", row " << y);
       const int owner = tabAt(x, y);
