@@ -277,6 +277,43 @@ TEST_F(SessionEnd, AFailedClosingSaveIsToldInOneBoxUnlessACloseSignalEndedTheSes
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
 
+// The display lost after the closing save, as while its failure's box stands: the line of the
+// lost display tells what that save did.
+TEST_F(SessionEnd, ADisplayLostAfterTheClosingSaveSaysWhatItDid) {
+  struct Case {
+    const char* what;
+    bool saveFails;
+    const char* words;
+  };
+  const Case cases[] = {{"a failed closing save", true, "the game could not be saved and ends"},
+                        {"a closing save that was written", false, "the game is saved and ends"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + SavePath() + "'").c_str());
+    if (c.saveFails) {
+      ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+    }
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);  // ends the intro
+    host.Key(0x1B, 500);  // Esc on the game screen ends the session
+    host.SetIdleCloseMs(20000);
+    ::testing::internal::CaptureStderr();
+    const int code = VortalineMain(host);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.saveFails ? 2 : 0);
+    EXPECT_EQ(host.messageBoxes.size(), c.saveFails ? 1u : 0u);
+    auto onDisk = [&] {
+      struct stat st;
+      return stat(SavePath().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? std::string("a folder") : SaveBytes();
+    };
+    const std::string saved = onDisk();
+    // What the real backend runs when the display goes, the session's end behind it.
+    EXPECT_EQ(std::string(mainWindow.SaveAtDisplayLoss()), c.words);
+    EXPECT_EQ(onDisk(), saved) << "written again";
+  }
+  std::system(("rm -rf '" + SavePath() + "'").c_str());
+}
+
 // Full screen is the player's choice like any option: however the session ends while the game
 // covers the display, the save says so, and the next start comes back in full screen.
 TEST_F(SessionEnd, EveryEndInFullScreenSavesItAndTheNextStartReturnsToIt) {
