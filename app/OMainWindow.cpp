@@ -74,6 +74,7 @@ bool HoldSaveFolder(vortaline::SaveFolderLock& lock) {
 bool OMainWindow::OnCreate() {
   currentScreen = nullptr;
   gameStarted = false;
+  closingSaveRan = false;
   auto* game = new AMyGame(this, 0, 0, 800, 600);
   gameScreen = game;
 
@@ -130,7 +131,7 @@ OMainWindow::SaveResult OMainWindow::SaveGame() {
 }
 
 const char* OMainWindow::SaveAtDisplayLoss() {
-  switch (SaveGame()) {
+  switch (closingSaveRan ? closingSave : SaveGame()) {
     case Saved:
       return "the game is saved and ends";
     case SaveFailed:
@@ -142,7 +143,8 @@ const char* OMainWindow::SaveAtDisplayLoss() {
 }
 
 void OMainWindow::OnDestroy() {
-  SaveGame();
+  closingSave = SaveGame();
+  closingSaveRan = true;
   gameStarted = false;
   currentScreen = nullptr;
   // The game goes before the dialogs; no dialog's destructor looks at it.

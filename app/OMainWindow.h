@@ -29,6 +29,10 @@ class OMainWindow : public OWindow {
   bool lastSaveFailed = false;
   // The game screen's first start has read the save (or found none); SaveGame saves only then.
   bool gameStarted = false;
+  // What the closing save did, once it has run: a display lost after it (while its failure's box
+  // stands, say) finds the game gone, the save already written or failed.
+  bool closingSaveRan = false;
+  SaveResult closingSave = SaveNotRead;
 };
 
 extern OMainWindow mainWindow;

@@ -1,8 +1,6 @@
 // New-game confirmation.
 #include "dialogs/ARestartWnd.h"
 
-#include <cstdint>
-
 #include "dialogs/ConfirmationLayout.h"
 #include "dialogs/TheGame.h"
 #include "engine/clip/OClipButton.h"
@@ -26,7 +24,7 @@ void ARestartWnd::OnOk() {
   if (game && game->demoRunning) game->StopDemoBeforeNewGame();
   if (game) game->demoRunning = false;
   Close(0);
-  vortaline::SRand(static_cast<uint32_t>(vortaline::Clock()));
+  vortaline::SRand(vortaline::FreshSeed());
 }
 
 void ARestartWnd::OnCancel() { Close(1); }

@@ -88,7 +88,7 @@ bool AGameWnd::FirstStart() {
 }
 
 bool AGameWnd::Init() {
-  vortaline::SRand(static_cast<uint32_t>(vortaline::Clock()));
+  vortaline::SRand(vortaline::FreshSeed());
   backgroundColour = 0xFFFFFF;
   soundOn = true;
   autosave = true;

@@ -89,6 +89,7 @@ void AMyGame::OnTick(int elapsedMs) {
   if (introFinished) {
     if (fullScreenRequested && window) window->EnterFullScreen();
     introFinished = false;
+    fullScreenHandedOver = true;
   }
 
   const bool jumping = gameKind == 0 || gameKind == 1;

@@ -247,6 +247,9 @@ class AMyGame : public AGameWnd {
   // A close signal ended the session (a logout, a closed terminal): the desktop the closing
   // save's box would go to may be going away, so a failure is told on stderr only.
   bool endedBySignal = false;
+  // The intro has handed over and the game screen has applied the saved full screen, if asked:
+  // until then the window stands as the intro has it, and the saved choice is still the player's.
+  bool fullScreenHandedOver = false;
   // True when the latest save did not reach the disk.
   bool lastSaveFailed = false;
 

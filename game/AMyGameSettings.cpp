@@ -322,7 +322,8 @@ void AMyGame::SaveOptions() {
   settings.SetInt("Game.Options.board_size", game.boardSize);
   for (int k = 0; k < 10; ++k)
     settings.SetInt(("Game.Options.Preview" + std::to_string(k)).c_str(), game.nextColours[k]);
-  settings.SetInt("Game.Options.FullScreen", window && window->fullScreen ? 1 : 0);
+  const bool fullScreen = window && window->fullScreen;
+  settings.SetInt("Game.Options.FullScreen", fullScreen || (fullScreenRequested && !fullScreenHandedOver) ? 1 : 0);
 
   std::string table;
   scoresTable.SaveToText(table);

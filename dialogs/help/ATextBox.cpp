@@ -328,24 +328,17 @@ void ATextBox::OnMouseDown(OClipControl* control) {
   }
 }
 
-int ATextBox::PagingPlace() const {
-  const std::vector<long long> tops = LineTops(*text);
-  const size_t n = tops.size() - 1;
-  size_t k = 0;
-  while (k < n && tops[k + 1] <= position) ++k;
-  while (k < n && IsBlank(*text->lines[k])) ++k;
-  return k < n && tops[k] > position ? ToPosition(tops[k]) : position;
-}
-
 void ATextBox::TurnPage(int direction) {
   if (pixelMode) {
+    // From anywhere between two page starts, the next one lies at or above the first line not
+    // shown whole: text standing lower shows at least what the page above it showed. So no line
+    // is passed unseen, and every page start is met on the way.
     const std::vector<int> starts = PageStarts();
-    const int place = PagingPlace();
     if (direction > 0) {
-      const auto below = std::upper_bound(starts.begin(), starts.end(), place);
+      const auto below = std::upper_bound(starts.begin(), starts.end(), position);
       Rest(below == starts.end() ? starts.back() : *below);
     } else {
-      const auto at = std::lower_bound(starts.begin(), starts.end(), place);
+      const auto at = std::lower_bound(starts.begin(), starts.end(), position);
       Rest(at == starts.begin() ? 0 : *(at - 1));
     }
   } else {

@@ -75,7 +75,8 @@ class ATextBox {
   int RestingPlace(int pos, Snap snap) const;
   // The pages of the text at rest, top first, as a book has them: each opens with the first
   // line the page before could not show whole, or with the heading that line belongs to, past
-  // any empty lines; the last is the last whole page. Paging walks these whatever the position.
+  // any empty lines; the last is the last whole page. Paging walks these whatever the position:
+  // Page Down to the first one below it, Page Up to the last one above.
   std::vector<int> PageStarts() const;
   // The line after the last one the page from line `first` shows: the first it cannot show
   // whole, or the heading of that one. tops: every line's top and the total, as laid out.
@@ -86,10 +87,6 @@ class ATextBox {
   void Place(int pos, bool wholeLines);
   // While held or dragged: Glide in pixel mode, ScrollTo by lines.
   void Move(int pos);
-  // Where the text stands for paging: text left on empty lines (by a held button or the slider)
-  // stands where its first line of text does, as no page opens on an empty line; one empty line
-  // above a page start is that page, and the next is a page further, not a line.
-  int PagingPlace() const;
   // A page down (direction 1) or up (-1): to its resting place in pixel mode, by lines else.
   void TurnPage(int direction);
   // Ends a held scroll.

@@ -11,7 +11,9 @@ constexpr int kRandMax = 32767;
 int Rand();
 // Restarts the sequence; the runtime's first value after SRand(1) is 41.
 void SRand(uint32_t seed);
-// Processor time in milliseconds, the runtime's clock(); used only as a seed.
-long Clock();
+// A seed for a new deal: the time of day in microseconds with the process id and a count of
+// the calls, so that no two starts and no two calls give the same one. The processor time used
+// so far is about the same at every start, and so was the deal it seeded.
+uint32_t FreshSeed();
 
 }  // namespace vortaline

@@ -277,6 +277,43 @@ TEST_F(SessionEnd, AFailedClosingSaveIsToldInOneBoxUnlessACloseSignalEndedTheSes
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
 
+// The display lost after the closing save, as while its failure's box stands: the line of the
+// lost display tells what that save did.
+TEST_F(SessionEnd, ADisplayLostAfterTheClosingSaveSaysWhatItDid) {
+  struct Case {
+    const char* what;
+    bool saveFails;
+    const char* words;
+  };
+  const Case cases[] = {{"a failed closing save", true, "the game could not be saved and ends"},
+                        {"a closing save that was written", false, "the game is saved and ends"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::system(("rm -rf '" + SavePath() + "'").c_str());
+    if (c.saveFails) {
+      ASSERT_EQ(mkdir(SavePath().c_str(), 0700), 0);
+    }
+    HeadlessPlatform host;
+    host.Key(0x1B, 500);  // ends the intro
+    host.Key(0x1B, 500);  // Esc on the game screen ends the session
+    host.SetIdleCloseMs(20000);
+    ::testing::internal::CaptureStderr();
+    const int code = VortalineMain(host);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, c.saveFails ? 2 : 0);
+    EXPECT_EQ(host.messageBoxes.size(), c.saveFails ? 1u : 0u);
+    auto onDisk = [&] {
+      struct stat st;
+      return stat(SavePath().c_str(), &st) == 0 && S_ISDIR(st.st_mode) ? std::string("a folder") : SaveBytes();
+    };
+    const std::string saved = onDisk();
+    // What the real backend runs when the display goes, the session's end behind it.
+    EXPECT_EQ(std::string(mainWindow.SaveAtDisplayLoss()), c.words);
+    EXPECT_EQ(onDisk(), saved) << "written again";
+  }
+  std::system(("rm -rf '" + SavePath() + "'").c_str());
+}
+
 // Full screen is the player's choice like any option: however the session ends while the game
 // covers the display, the save says so, and the next start comes back in full screen.
 TEST_F(SessionEnd, EveryEndInFullScreenSavesItAndTheNextStartReturnsToIt) {
@@ -342,6 +379,79 @@ TEST_F(SessionEnd, EveryEndInFullScreenSavesItAndTheNextStartReturnsToIt) {
       host.SetIdleCloseMs(60000);
       EXPECT_EQ(VortalineMain(host), 0);
       ASSERT_GE(step, c.end == QuitDialog ? Ended : Ending) << "the game never stood in full screen";
+      if (c.end == DisplayLoss) std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << atLoss;
+      vortaline::OConfig save;
+      ASSERT_TRUE(ReadSave(save));
+      EXPECT_EQ(save.GetInt("Game.Options.FullScreen", -1), 1);
+    }
+    HeadlessPlatform next;
+    next.Key(0x1B, 500);
+    bool fullAtStart = false;
+    next.onWait = [&](HeadlessPlatform& h) {
+      if (fullAtStart || !GameIsCurrent() || !h.fullScreen) return;
+      fullAtStart = true;
+      h.Key(0x1B, 10);
+    };
+    next.SetIdleCloseMs(20000);
+    EXPECT_EQ(VortalineMain(next), 0);
+    EXPECT_TRUE(fullAtStart) << "the next start stayed in a window";
+  }
+  for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
+}
+
+// A save that asks for full screen, and the session ending while the intro stands, before the
+// game screen has applied it: the window is still the intro's, but the choice stays the player's.
+TEST_F(SessionEnd, AnEndDuringTheIntroKeepsTheSavedFullScreen) {
+  enum End { Terminate, Logout, WindowManagersClose, DisplayLoss };
+  struct Case {
+    const char* what;
+    End end;
+  };
+  const Case cases[] = {{"SIGTERM", Terminate},
+                        {"a logout's SIGTERM and SIGHUP", Logout},
+                        {"the window manager's close", WindowManagersClose},
+                        {"a lost display", DisplayLoss}};
+  // The player's save, asking for full screen.
+  {
+    HeadlessPlatform first;
+    first.Key(0x1B, 500);
+    first.Key(0x1B, 500);
+    first.SetIdleCloseMs(5000);
+    ASSERT_EQ(VortalineMain(first), 0);
+  }
+  vortaline::OConfig asked;
+  ASSERT_TRUE(ReadSave(asked));
+  asked.SetInt("Game.Options.FullScreen", 1);
+  std::string askedText = asked.SaveToString() + "\n";
+  platform::CatchCloseSignals();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_TRUE(vortaline::WriteEncipheredFile(SavePath().c_str(), &askedText, vortaline::kDataFileKey,
+                                               vortaline::kDataFileKeyLength));
+    platform::TakeCloseSignal();
+    fullScreenRequested = false;  // one process per start; here the last start's flag would stay
+    {
+      HeadlessPlatform host;
+      bool ended = false;
+      std::string atLoss;
+      host.onWait = [&](HeadlessPlatform& h) {
+        if (ended || !currentScreen || currentScreen != introScreen) return;
+        ended = true;
+        if (c.end == Terminate) std::raise(SIGTERM);
+        if (c.end == Logout) std::raise(SIGTERM), std::raise(SIGHUP);
+        if (c.end == WindowManagersClose) h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+        if (c.end == DisplayLoss) {
+          // What the real backend runs when the display goes; the closing save that follows
+          // here is put aside below.
+          EXPECT_EQ(std::string(mainWindow.SaveAtDisplayLoss()), "the game is saved and ends");
+          atLoss = SaveBytes();
+          h.PushAt(h.NowMs() + 10, Ev(Event::CloseRequest));
+        }
+      };
+      // Without an end the intro would hand over on its own at 6000 ms.
+      host.SetIdleCloseMs(60000);
+      EXPECT_EQ(VortalineMain(host), 0);
+      ASSERT_TRUE(ended) << "the intro never stood";
       if (c.end == DisplayLoss) std::ofstream(SavePath(), std::ios::binary | std::ios::trunc) << atLoss;
       vortaline::OConfig save;
       ASSERT_TRUE(ReadSave(save));

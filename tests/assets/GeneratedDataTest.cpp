@@ -421,6 +421,26 @@ class MainDat : public GeneratedData {
   vortaline::OConfig config;
 };
 
+// The help tells the X-Ray rule as the settings have it: the levels at which only a straight chain
+// vanishes on the square board are named there, and no other.
+TEST_F(MainDat, TheHelpNamesTheLevelsAtWhichOnlyAStraightChainVanishes) {
+  std::string help;
+  ASSERT_TRUE(vortaline::ReadEncipheredFile("help.dat", &help, vortaline::kHelpFileKey,
+                                            vortaline::kHelpFileKeyLength));
+  const size_t from = help.find("X-Ray.");
+  ASSERT_NE(from, std::string::npos);
+  const std::string rule = help.substr(from, help.find("<br>", from) - from);
+  int straightLevels = 0;
+  for (const char* level : kLevels) {
+    const bool straight = Int(std::string("ChainsSquare") + level + ".Straight") == 1;
+    straightLevels += straight;
+    EXPECT_EQ(rule.find(level) != std::string::npos, straight) << level << " in: " << rule;
+  }
+  if (straightLevels > 0) {
+    EXPECT_NE(rule.find("straight"), std::string::npos) << rule;
+  }
+}
+
 TEST_F(MainDat, HoldsEveryKeyOfEveryKindAndLevelInRange) {
   EXPECT_EQ(Int("Size"), 13);
   for (const KindKeys& kind : kKinds)

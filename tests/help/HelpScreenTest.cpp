@@ -350,43 +350,109 @@ TEST_F(HelpScreenTest, PagesDownAndUpAreTheSameAndKeepHeadingsWithTheirText) {
   }
 }
 
-// Wherever a held button or the slider left the text, Page Down goes to one of the pages it
-// finds from the top, and past some text: never over empty lines alone, as from the empty line
-// just above a page start to that page.
-TEST_F(HelpScreenTest, PageDownFromAnyLineGoesToAPageAndPastText) {
-  help->Show(&currentScreen);
-  ATextBox& box = *help->textView;
-  const AScrollText& text = Text();
-  std::vector<long long> tops{0};
-  for (const auto& line : text.lines) tops.push_back(tops.back() + line->height + text.lineGap);
-  auto blank = [&](size_t k) {
-    for (const auto& word : text.lines[k]->words)
-      if (word->isPicture || !word->text.empty()) return false;
-    return true;
-  };
-  std::vector<int> pages{0};
-  for (int page = 0; page < 30; ++page) {
-    help->OnKeyDown(VK_NEXT, 0);
-    if (box.position == pages.back()) break;
-    pages.push_back(box.position);
-  }
-  ASSERT_GE(pages.size(), 4u);
-  int tried = 0;
-  for (size_t k = 0; k < text.lines.size() && tops[k] < pages.back(); ++k) {
-    SCOPED_TRACE(testing::Message() << "from line " << k << " at " << tops[k]);
-    box.ScrollTo(static_cast<int>(tops[k]));
-    ASSERT_EQ(box.position, tops[k]);
-    help->OnKeyDown(VK_NEXT, 0);
-    ++tried;
-    EXPECT_NE(std::find(pages.begin(), pages.end(), box.position), pages.end()) << "not a page: " << box.position;
-    bool passedText = false;
-    for (size_t j = k; j < text.lines.size() && tops[j] < box.position; ++j) passedText = passedText || !blank(j);
-    // The last page is the text's end, worth reaching from anywhere above it.
-    if (box.position != pages.back()) {
-      EXPECT_TRUE(passedText) << "Page Down went over empty lines only, to " << box.position;
+// Where the help text can stand: its line tops, the pages Page Down finds from the top, and which
+// lines the text shows whole from a place.
+class HelpPages : public HelpScreenTest {
+ protected:
+  void SetUp() override {
+    HelpScreenTest::SetUp();
+    help->Show(&currentScreen);
+    const AScrollText& text = Text();
+    tops.push_back(0);
+    for (const auto& line : text.lines) tops.push_back(tops.back() + line->height + text.lineGap);
+    pages.push_back(0);
+    for (int page = 0; page < 30; ++page) {
+      help->OnKeyDown(VK_NEXT, 0);
+      if (Box().position == pages.back()) break;
+      pages.push_back(Box().position);
     }
   }
-  EXPECT_GE(tried, 20);
+  ATextBox& Box() { return *help->textView; }
+  size_t LineAt(long long top) const { return std::find(tops.begin(), tops.end(), top) - tops.begin(); }
+  bool Blank(size_t k) {
+    for (const auto& word : Text().lines[k]->words)
+      if (word->isPicture || !word->text.empty()) return false;
+    return true;
+  }
+  // The first line from `from` on, down to `to`, that the text standing at `from` does not show
+  // whole; `to` when there is none. Empty lines show nothing to miss.
+  long long FirstUnseen(long long from, long long to) {
+    for (size_t k = LineAt(from); k < Text().lines.size() && tops[k] < to; ++k)
+      if (tops[k + 1] > from + Text().height && !Blank(k)) return tops[k];
+    return to;
+  }
+  // Where the key takes the text from the line top `from`.
+  int Turn(long long from, int key) {
+    Box().ScrollTo(static_cast<int>(from));
+    EXPECT_EQ(Box().position, from);
+    help->OnKeyDown(key, 0);
+    return Box().position;
+  }
+  std::vector<long long> tops;  // every line's top, and the text's height last
+  std::vector<int> pages;
+};
+
+// From places named by the pages: the line above a page start (one click on the up arrow from
+// it), a page start, a line inside a page, the empty line above a page start, the last page. Page
+// Down goes to the next page start, the first line not yet shown whole being no nearer; Page Up
+// back to the page start above.
+TEST_F(HelpPages, PageDownAndUpFromPlacesAroundThePages) {
+  ASSERT_GE(pages.size(), 5u);
+  // The last line above page p that holds text, and the empty line above it when it has one.
+  auto textAbove = [&](size_t p) {
+    size_t k = LineAt(pages[p]) - 1;
+    while (Blank(k)) --k;
+    return tops[k];
+  };
+  auto blankAbove = [&](size_t p) -> long long {
+    const size_t k = LineAt(pages[p]) - 1;
+    return Blank(k) ? tops[k] : -1;
+  };
+  struct Case {
+    const char* what;
+    long long from;
+    int down, up;  // where each key takes the text
+  };
+  std::vector<Case> cases = {
+      {"the top", 0, pages[1], 0},
+      {"page 1", pages[1], pages[2], 0},
+      {"one click on the up arrow from page 1", tops[LineAt(pages[1]) - 1], pages[1], 0},
+      {"a line inside page 1", tops[LineAt(pages[1]) + 3], pages[2], pages[1]},
+      {"the last line with text above page 2", textAbove(2), pages[2], pages[1]},
+      {"the last page", pages.back(), pages.back(), pages[pages.size() - 2]},
+  };
+  for (size_t p = 1; p < pages.size(); ++p)
+    if (blankAbove(p) >= 0)
+      cases.push_back({"the empty line above a page", blankAbove(p), pages[p], pages[p - 1]});
+  ASSERT_GT(cases.size(), 7u) << "the help has no page under an empty line";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.what << ", line " << LineAt(c.from) << " at " << c.from);
+    const int down = Turn(c.from, VK_NEXT);
+    EXPECT_EQ(down, c.down) << "Page Down went to line " << LineAt(down);
+    EXPECT_EQ(FirstUnseen(c.from, down), down) << "Page Down passed line " << LineAt(FirstUnseen(c.from, down));
+    EXPECT_EQ(Turn(c.from, VK_PRIOR), c.up);
+  }
+}
+
+// From every line top: Page Down passes no line that the text there did not show whole and goes
+// to the first page start below; Page Up goes to the last page start above, whose page shows
+// every line down to the old top.
+TEST_F(HelpPages, FromAnyLinePagingPassesNoLineUnseen) {
+  ASSERT_GE(pages.size(), 5u);
+  int tried = 0;
+  for (size_t k = 0; k < Text().lines.size() && tops[k] <= pages.back(); ++k) {
+    SCOPED_TRACE(testing::Message() << "from line " << k << " at " << tops[k]);
+    const int down = Turn(tops[k], VK_NEXT);
+    ++tried;
+    const auto next = std::upper_bound(pages.begin(), pages.end(), tops[k]);
+    EXPECT_EQ(down, next == pages.end() ? pages.back() : *next);
+    EXPECT_EQ(FirstUnseen(tops[k], down), down) << "Page Down passed line " << LineAt(FirstUnseen(tops[k], down));
+    const int up = Turn(tops[k], VK_PRIOR);
+    const auto above = std::lower_bound(pages.begin(), pages.end(), tops[k]);
+    EXPECT_EQ(up, above == pages.begin() ? 0 : *(above - 1));
+    EXPECT_EQ(FirstUnseen(up, tops[k]), tops[k]) << "Page Up passed line " << LineAt(FirstUnseen(up, tops[k]));
+  }
+  EXPECT_GE(tried, 40);
 }
 
 // Help files other than the generated one, each in a data folder of its own.
