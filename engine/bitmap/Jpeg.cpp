@@ -193,6 +193,7 @@ bool CountScans(JpegSession* session) {
     const size_t length = static_cast<size_t>(data[at]) << 8 | data[at + 1];
     if (length < 2 || at + length > size) break;
     if (code == kStartOfScan) {
+      if (length < 3) break;
       const unsigned char* header = data + at + 2;
       const int count = header[0];
       if (count < 1 || count > MAX_COMPS_IN_SCAN || length != static_cast<size_t>(6 + 2 * count)) break;

@@ -41,9 +41,14 @@ bool Save(const std::string& path, const Bytes& bytes) {
 
 // A flat grey width x height picture as a colour JPEG: its scans carry next to nothing.
 // fullChroma: no colour subsampling, so the decoder keeps the most coefficients per pixel;
-// arithmetic: arithmetic coding, whose scans cost the decoder far more than Huffman-coded ones.
-Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma, bool arithmetic = false) {
-  const Bytes bgr(size_t(width) * height * 3, 0x80);
+// arithmetic: arithmetic coding, whose scans cost the decoder far more than Huffman-coded ones,
+// the more so over noise (noisy), where most coefficients are not zero.
+Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma, bool arithmetic = false,
+                 bool noisy = false) {
+  Bytes bgr(size_t(width) * height * 3, 0x80);
+  uint32_t seed = 1;
+  if (noisy)
+    for (uint8_t& value : bgr) value = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
   jpeg_compress_struct encoder;
   jpeg_error_mgr errors;
   encoder.err = jpeg_std_error(&errors);
@@ -322,9 +327,10 @@ int main(int argc, char** argv) {
       !Save(out + "/four_400x400.clp", JpegClip(EncodeFlat(400, 400, false, false), 400, 400, 4)))
     return Fail("cannot write the JPEG clips");
   // The same costly scans four times in one clip, each inside the scan cap; the same again in
-  // arithmetic coding, one and four; one scan past the cap in both codings; and 365 pictures of
+  // arithmetic coding over noise, one and four; one scan past the cap in both; and 365 pictures of
   // 80 x 80 in 100 scans each (2,336,000 pixels, inside the clip's cap), in both codings.
-  const Bytes arithmetic = clipfile::RepeatLastScan(EncodeFlat(capSide, capSide, true, true, true), costlyScans);
+  const Bytes arithmetic =
+      clipfile::RepeatLastScan(EncodeFlat(capSide, capSide, true, true, true, true), costlyScans);
   const Bytes pastCap = clipfile::RepeatLastScan(costly, costlyScans + 1);
   const Bytes arithmeticPastCap = clipfile::RepeatLastScan(arithmetic, costlyScans + 1);
   const int small = 80, smallCount = 365;
