@@ -2,7 +2,7 @@
 # Start-up figures with hostile data: the time to the game screen and the peak memory of the whole
 # program (headless, sounds converted as the real program does), on the game's own data and on
 # copies of it where files are replaced by ones that hostilegen made inside every reader's cap (and
-# a few ordinary files the caps once refused),
+# a few ordinary files the caps once refused, and some past a cap, whose refusal is timed),
 # each the median of three runs (HOSTILE_REPEAT) and also as a multiple of the figures with the
 # game's own data. Given a second build (an older one), runs each case on both, one after the
 # other, and prints them side by side.
@@ -99,7 +99,14 @@ for clip in intro shadow ball0; do
   figure "$clip clip: baseline JPEG at the pixel cap" "clp/$clip.clp=$h/baseline_cap.clp"
   figure "$clip clip: progressive JPEG at the scan cap" "clp/$clip.clp=$h/progressive_cap.clp"
   figure "$clip clip: four JPEGs at the pixel cap" "clp/$clip.clp=$h/four_at_cap.clp"
+  figure "$clip clip: four JPEGs at the scan cap" "clp/$clip.clp=$h/four_scan_cap.clp"
+  figure "$clip clip: arithmetic-coded at the scan cap" "clp/$clip.clp=$h/arithmetic_cap.clp"
+  figure "$clip clip: four arithmetic-coded at the scan cap" "clp/$clip.clp=$h/four_arithmetic_cap.clp"
 done
+figure "ball0 clip: progressive JPEG past the scan cap" "clp/ball0.clp=$h/past_scan_cap.clp"
+figure "ball0 clip: arithmetic-coded past the scan cap" "clp/ball0.clp=$h/arithmetic_past_cap.clp"
+figure "ball0 clip: 365 JPEGs of 100 scans" "clp/ball0.clp=$h/small_scans.clp"
+figure "ball0 clip: 365 arithmetic-coded of 100 scans" "clp/ball0.clp=$h/small_arithmetic.clp"
 figure "intro clip: four frames of 400 x 400" "clp/intro.clp=$h/four_400x400.clp"
 figure "game background: ordinary progressive 800 x 600" "clp/bg_c.clp=$h/progressive_800x600.clp"
 # shellcheck disable=SC2046
@@ -110,6 +117,8 @@ figure "every background: baseline at the pixel cap" $(backgrounds "$h/baseline_
 figure "every background: progressive at the scan cap" $(backgrounds "$h/progressive_cap.clp")
 # shellcheck disable=SC2046
 figure "every background: four JPEGs at the pixel cap" $(backgrounds "$h/four_at_cap.clp")
+# shellcheck disable=SC2046
+figure "every background: arithmetic-coded at the scan cap" $(backgrounds "$h/arithmetic_cap.clp")
 sounds() {  # seven times the one file
   local i
   for i in 0 1 2 3 4 5 6; do echo "wav/i$i.wav=$1"; done

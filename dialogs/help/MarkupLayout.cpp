@@ -18,9 +18,6 @@ namespace {
 constexpr int kBold = 1, kItalic = 2, kUnderline = 4;
 // The red block that stands in for a picture that cannot be read.
 constexpr int kMissingPictureSize = 10;
-// All the pictures one text registers share this many pixels (a few times the whole help box);
-// past it a picture gets the missing-picture box, so no text can make the game swell.
-constexpr long long kPicturePixelBudget = 4LL << 20;
 constexpr int kMissingPictureColour = 0xFF0000;
 
 char LowerByte(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }

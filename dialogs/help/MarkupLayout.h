@@ -19,6 +19,9 @@ constexpr int kMaxMarkupPointSize = 200;
 // Most pictures one text clip registers, ten times as many as the game's help: later add tags
 // register nothing.
 constexpr int kMaxMarkupPictures = 100;
+// All the pictures one text registers share this many pixels (a few times the whole help box);
+// past it a picture gets the missing-picture box, so no text can make the game swell.
+constexpr long long kPicturePixelBudget = 4LL << 20;
 
 class MarkupLayout {
  public:

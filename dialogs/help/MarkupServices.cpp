@@ -1,6 +1,9 @@
 // The program's measuring, drawing and picture loading for mark-up text.
 #include "dialogs/help/MarkupServices.h"
 
+#include <string>
+
+#include "dialogs/help/MarkupLayout.h"
 #include "engine/bitmap/Jpeg.h"
 #include "engine/bitmap/OBitmap.h"
 #include "engine/clip/OClip.h"
@@ -21,7 +24,8 @@ void MarkupServices::Draw(OBitmap* target, const OFontInfo& style, const char* t
 }
 
 bool MarkupServices::LoadJpeg(OBitmap* picture, const std::string& path, long long maxPixels) {
-  return LoadJpegFile(picture, path.c_str(), nullptr, maxPixels);
+  return LoadJpegFile(picture, path.c_str(), nullptr, maxPixels,
+                      "the " + std::to_string(kPicturePixelBudget) + " the pictures of its text may share");
 }
 
 bool MarkupServices::LoadClipPicture(OBitmap* picture, const std::string& path) {

@@ -16,7 +16,8 @@ class MarkupServices {
   // Draws text opaque on the style's back colour at (x, y) of target, clipped to it.
   virtual void Draw(OBitmap* target, const OFontInfo& style, const char* text, int x, int y);
   // Loads the JPEG file at a data path into picture; false leaves picture for the caller's stand-in,
-  // also when its header gives more than maxPixels pixels (nothing is decoded then).
+  // also when its header gives more than maxPixels pixels, what is left of the text's picture
+  // budget (nothing is decoded then).
   virtual bool LoadJpeg(OBitmap* picture, const std::string& path, long long maxPixels);
   // Makes picture share the first frame of the clip file at a data path (of its first sequence
   // when it has sequences), with that frame's key and level; false when there is none.

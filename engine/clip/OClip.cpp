@@ -104,8 +104,9 @@ bool ReadAlphaMap(FileReader& in, OBitmap* picture, int width, int height) {
   return true;
 }
 
-// cap (when given) gets the JPEG cap that refused the picture, in words.
-bool ReadJpegPicture(FileReader& in, OBitmap* picture, std::string* cap) {
+// cap (when given) gets the JPEG cap that refused the picture, in words; scanBudget is what the
+// scans of the file's pictures may still cost, and gets what they leave.
+bool ReadJpegPicture(FileReader& in, OBitmap* picture, std::string* cap, long long* scanBudget) {
   int32_t plainLength = 0, storedLength = 0;
   if (!in.Int(plainLength) || !in.Int(storedLength)) return false;
   // The ciphertext is always longer than the text it holds; anything else is damage.
@@ -117,7 +118,7 @@ bool ReadJpegPicture(FileReader& in, OBitmap* picture, std::string* cap) {
   const int length = vortaline::DesCbcDecrypt(0, stored.data(), storedLength, plain.data(), int(plain.size()),
                                    vortaline::kClipPictureKey, vortaline::kClipPictureKeyLength);
   if (length == 0 || length != plainLength) return false;
-  return LoadJpegMemory(picture, plain.data(), length, nullptr, cap);
+  return LoadJpegMemory(picture, plain.data(), length, nullptr, cap, scanBudget);
 }
 
 }  // namespace
@@ -430,6 +431,9 @@ bool OClip::Load(const char* fileName) {
   } guard{this, section};
 
   int64_t filePixels = 0;
+  // The scans of all the file's JPEG pictures share the budget of one picture file: a file of
+  // many pictures costs no more to decode than one.
+  long long scanBudget = kMaxJpegScanCost;
   for (int i = 0; i < pictureCount; ++i) {
     int32_t pictureWidth = 0, pictureHeight = 0, type = 0;
     if (!in.Int(pictureWidth) || !in.Int(pictureHeight) || !in.Int(type)) return false;
@@ -453,7 +457,13 @@ bool OClip::Load(const char* fileName) {
     if (picture->failed || !picture->Pixels()) return false;
     if (IsJpegType(type)) {
       std::string cap;
-      if (!ReadJpegPicture(in, picture.get(), &cap)) return cap.empty() ? false : refuse(cap);
+      if (!ReadJpegPicture(in, picture.get(), &cap, &scanBudget)) {
+        if (scanBudget < 0)
+          return refuse("JPEG pictures whose scans cost more than " + std::to_string(kMaxJpegScanCost) +
+                        " coefficients by picture " + std::to_string(i + 1) +
+                        ", the most a clip file's may cost in all");
+        return cap.empty() ? false : refuse(cap);
+      }
       // A JPEG of another size than its header's counts at the size it came out.
       filePixels += int64_t(picture->Width()) * picture->Height() - int64_t(pictureWidth) * pictureHeight;
       if (filePixels > kMaxFilePixels) return tooManyPixels();

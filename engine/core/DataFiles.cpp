@@ -139,12 +139,19 @@ std::string BytesText(size_t bytes) {
   return std::to_string(bytes) + " bytes";
 }
 
+// The files refused at a cap named so far.
+std::set<std::string>& RefusedNamed() {
+  static std::set<std::string> named;
+  return named;
+}
+
 }  // namespace
 
 void TellRefused(const std::string& path, const std::string& cap) {
-  static std::set<std::string> named;
-  TellOnce(named, path, "is refused at a cap: " + cap, "more data files are refused at caps; they go unnamed");
+  TellOnce(RefusedNamed(), path, "is refused at a cap: " + cap, "more data files are refused at caps; they go unnamed");
 }
+
+void ForgetRefusedFiles() { RefusedNamed().clear(); }
 
 void InitDataDirectory(const char* argv0) {
   if (WorkingFolderHoldsData()) {

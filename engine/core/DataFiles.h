@@ -30,6 +30,9 @@ FILE* OpenDataFile(const char* relative, const char* mode, std::string* resolved
 // that cap ("over 128 KiB, the most its reader takes"), as a file that is no regular file is
 // named: each name once, and only the first few.
 void TellRefused(const std::string& path, const std::string& cap);
+// For tests that see many refusals in one process: each file may be named again, and the first
+// few are counted afresh.
+void ForgetRefusedFiles();
 
 // What reading a whole file came to.
 enum class FileRead {

@@ -122,6 +122,16 @@ class RefusedFile : public fixtures::ProgramRun {
 TEST_F(RefusedFile, EachFileRefusedAtACapIsNamedOnceWithTheCap) {
   const std::string big = "<add_jpeg_big_big.jpg> <pic_up_big> Pictures.";
   const Bytes bigJpeg = clipfile::EncodeJpeg(800, 751, Bytes(800 * 751 * 3, 0x60), 50);
+  // Seven pictures at the pixel cap: six fill all but 594304 pixels of the help's budget.
+  const Bytes capJpeg = clipfile::EncodeJpeg(800, 750, Bytes(800 * 750 * 3, 0x60), 50);
+  std::vector<std::pair<std::string, Bytes>> seven;
+  std::string sevenTags;
+  for (int k = 0; k < 7; ++k) {
+    const std::string key = "p" + std::to_string(k);
+    seven.push_back({key + ".jpg", capJpeg});
+    sevenTags += "<add_jpeg_" + key + "_" + key + ".jpg> <pic_up_" + key + ">";
+  }
+  seven.push_back({"help.dat", HelpFile(sevenTags + " Pictures.")});
   const struct {
     const char* what;
     std::vector<std::pair<std::string, Bytes>> files;
@@ -139,6 +149,9 @@ TEST_F(RefusedFile, EachFileRefusedAtACapIsNamedOnceWithTheCap) {
        "a sound of 220501 frames, over the 220500 a sound may have"},
       {"a help picture past the pixel cap", {{"help.dat", HelpFile(big)}, {"big.jpg", bigJpeg}}, "big.jpg",
        "a JPEG picture of 800 x 751 pixels, over the 600000 a picture may have"},
+      {"a help picture past what is left of the budget", seven, "p6.jpg",
+       "a JPEG picture of 800 x 750 pixels, over the 594304 left of the 4194304 the pictures of its text may "
+       "share"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

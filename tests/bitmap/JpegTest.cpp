@@ -17,6 +17,7 @@
 #include "engine/clip/ClipFileWriter.h"
 #include "engine/clip/OClip.h"
 #include "engine/core/DataFiles.h"
+#include "support/JpegStreams.h"
 #include "support/TestData.h"
 
 namespace {
@@ -290,6 +291,81 @@ TEST_F(JpegFile, PicturesOverTheGivenPixelsOrFilesOver8MiBAreRefusedUndecoded) {
   padded.resize(size_t(8) << 20);
   OBitmap within;
   EXPECT_TRUE(LoadJpegFile(&within, Write("within.jpg", padded).c_str()));
+}
+
+// Each cap of the reader holds at its value and refuses one step past it, from memory with the
+// cap's words and from a file with its line on stderr: the scans' cost (a grey 600 x 1000 picture
+// has 9375 blocks, each scan of one coefficient costs 9 in each), their count, the pixels and the
+// side, the pixels left of a caller's budget, and the coding.
+TEST_F(JpegFile, EachCapHoldsAtItsValueAndRefusesOneStepPastWithItsLine) {
+  static_assert(9375 * 9 * 96 == kMaxJpegScanCost, "96 scans of the grey picture cost the scan cap");
+  const std::string costly = "a JPEG picture whose scans cost more than 8100000 coefficients, four passes over a "
+                             "picture at the pixel cap";
+  const struct {
+    const char* what;
+    Bytes jpeg;
+    long long maxPixels;  // -1: the reader's own cap
+    const char* cap;      // the words of the cap that refuses it; null: it loads
+  } cases[] = {
+      {"95 scans of 84375", jpegstreams::GreyScans(600, 1000, 95), -1, nullptr},
+      {"96 scans of 84375: the scan cap", jpegstreams::GreyScans(600, 1000, 96), -1, nullptr},
+      {"97 scans of 84375", jpegstreams::GreyScans(600, 1000, 97), -1, costly.c_str()},
+      {"100 scans", jpegstreams::GreyScans(16, 16, 100), -1, nullptr},
+      {"101 scans", jpegstreams::GreyScans(16, 16, 101), -1, "a JPEG picture of more than 100 scans"},
+      {"800 x 750 pixels", jpegstreams::GreyScans(800, 750, 1), -1, nullptr},
+      {"800 x 751 pixels", jpegstreams::GreyScans(800, 751, 1), -1,
+       "a JPEG picture of 800 x 751 pixels, over the 600000 a picture may have"},
+      {"8192 a side", jpegstreams::GreyScans(8192, 8, 1), -1, nullptr},
+      {"8193 a side", jpegstreams::GreyScans(8, 8193, 1), -1,
+       "a JPEG picture of 8 x 8193 pixels, over the 8192 a side may have"},
+      {"all that is left", jpegstreams::GreyScans(64, 48, 1), 64 * 48, nullptr},
+      {"a pixel more than is left", jpegstreams::GreyScans(64, 48, 1), 64 * 48 - 1,
+       "a JPEG picture of 64 x 48 pixels, over the 3071 left of the 5000 of a test"},
+      {"arithmetic coding", jpegstreams::GreyScans(16, 16, 2, true), -1,
+       "a JPEG picture in arithmetic coding; only Huffman-coded ones are read"},
+  };
+  vortaline::ForgetRefusedFiles();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.jpeg.empty());
+    if (c.maxPixels < 0) {
+      OBitmap picture;
+      std::string cap = "unset";
+      EXPECT_EQ(LoadJpegMemory(&picture, c.jpeg.data(), static_cast<int>(c.jpeg.size()), nullptr, &cap), !c.cap);
+      EXPECT_EQ(cap, c.cap ? c.cap : "");
+    }
+    const std::string path = Write(("cap" + std::to_string(n++) + ".jpg").c_str(), c.jpeg);
+    OBitmap picture;
+    ::testing::internal::CaptureStderr();
+    const bool loaded = LoadJpegFile(&picture, path.c_str(), nullptr, c.maxPixels, "the 5000 of a test");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, !c.cap);
+    EXPECT_EQ(said, c.cap ? "Vortaline: the data file " + path + " is refused at a cap: " + c.cap + "\n" : "");
+  }
+}
+
+// One budget shared by the pictures read one after another: each takes its scans' cost from it,
+// and the one that costs more than is left is refused with the budget below 0.
+TEST(Jpeg, PicturesReadInTurnShareOneScanBudget) {
+  const Bytes half = jpegstreams::GreyScans(600, 1000, 48);
+  const Bytes one = jpegstreams::GreyScans(600, 1000, 1);
+  long long budget = kMaxJpegScanCost;
+  OBitmap picture;
+  std::string cap;
+  ASSERT_TRUE(LoadJpegMemory(&picture, half.data(), static_cast<int>(half.size()), nullptr, &cap, &budget));
+  EXPECT_EQ(budget, kMaxJpegScanCost - 9375 * 9 * 48);
+  ASSERT_TRUE(LoadJpegMemory(&picture, half.data(), static_cast<int>(half.size()), nullptr, &cap, &budget));
+  EXPECT_EQ(budget, 0);
+  EXPECT_FALSE(LoadJpegMemory(&picture, one.data(), static_cast<int>(one.size()), nullptr, &cap, &budget));
+  EXPECT_LT(budget, 0);
+  EXPECT_EQ(cap, "a JPEG picture whose scans cost more than the 0 coefficients left of its budget");
+  // A picture refused for another cap takes nothing from it.
+  long long untouched = 1000;
+  const Bytes arithmetic = jpegstreams::GreyScans(16, 16, 2, true);
+  EXPECT_FALSE(LoadJpegMemory(&picture, arithmetic.data(), static_cast<int>(arithmetic.size()), nullptr, &cap,
+                              &untouched));
+  EXPECT_EQ(untouched, 1000);
 }
 
 // Pictures far larger than the game's own are refused from the header, before their pixels or a

@@ -7,11 +7,13 @@
 #include <memory>
 
 #include "clip/ClipFixtures.h"
+#include "engine/bitmap/Jpeg.h"
 #include "engine/bitmap/OBitmap.h"
 #include "engine/clip/ClipFileWriter.h"
 #include "engine/clip/OClip.h"
 #include "engine/core/DataFiles.h"
 #include "engine/core/Random.h"
+#include "support/JpegStreams.h"
 
 using fixtures::PixelAt;
 
@@ -459,6 +461,118 @@ TEST_F(ClipFileTest, PicturesPastThePictureOrTheFileCapAreRefused) {
       ASSERT_EQ(clip.frameCount, int(c.pictures.size()));
       EXPECT_EQ(clip.frames.back()->Width(), c.pictures.size() == 4 && c.pictures[0].height == 400 ? 400 : 800);
     }
+  }
+}
+
+// A picture whose header tells width x height and whose bytes are the JPEG given.
+clipfile::Picture JpegPicture(int width, int height, const std::vector<uint8_t>& jpeg) {
+  clipfile::Picture picture;
+  picture.width = width;
+  picture.height = height;
+  picture.type = clipfile::kJpeg;
+  picture.jpegData = jpeg;
+  return picture;
+}
+
+std::vector<uint8_t> ClipOf(const std::vector<clipfile::Picture>& pictures, uint32_t atlas = 0) {
+  clipfile::File file;
+  file.pictures = pictures;
+  file.atlas = atlas;
+  return clipfile::Encode(file);
+}
+
+// A clip of count sequences of framesEach frames of one small picture.
+std::vector<uint8_t> SequencesClip(int count, int framesEach) {
+  clipfile::File file;
+  file.pictures.push_back(fixtures::PatternPicture(2, 2, 0, 1));
+  file.sequences.resize(size_t(count));
+  for (auto& sequence : file.sequences) sequence.frames.resize(size_t(framesEach));
+  return clipfile::Encode(file);
+}
+
+// Each cap of the clip reader holds at its value and refuses one step past it, naming the file
+// on stderr with the cap: the file's bytes, the counts, the section, a picture's side and pixels
+// by its header and as its JPEG comes out, the file's pixels both ways, and the JPEG caps of its
+// pictures, among them the one scan budget that all of them share.
+TEST_F(ClipFileTest, EachCapHoldsAtItsValueAndRefusesOneStepPastWithItsLine) {
+  static_assert(4 * 600 * 1000 == kMaxClipFilePixels, "four pictures of 600 x 1000 fill a clip file");
+  static_assert(4 * 3 * 75 * 125 * 72 == kMaxJpegScanCost, "and their baseline scans the scan budget");
+  using Bytes = std::vector<uint8_t>;
+  const Bytes full = jpegstreams::Encode(600, 1000, false, false);  // one pass over three planes
+  const Bytes large = clipfile::EncodeJpeg(800, 750, Bytes(800 * 750 * 3, 0x30), 50);
+  const Bytes past = clipfile::EncodeJpeg(800, 751, Bytes(800 * 751 * 3, 0x30), 50);
+  const clipfile::Picture dot = fixtures::FlatPicture(1, 1, 0, 0x101010);
+  const clipfile::Picture headed = JpegPicture(800, 750, large), unheaded = JpegPicture(16, 16, large);
+  // Two grey pictures of 600 x 1000, whose scans cost 84375 each: 96 of them the budget.
+  const Bytes half = jpegstreams::GreyScans(600, 1000, 48);
+  auto halves = [&](int scans) {
+    return ClipOf({JpegPicture(600, 1000, half), JpegPicture(600, 1000, jpegstreams::GreyScans(600, 1000, scans))});
+  };
+  Bytes thousand = ClipOf(std::vector<clipfile::Picture>(1000, dot));
+  Bytes thousandAndOne = thousand;
+  PutInt(thousandAndOne, 12, 1001);
+  Bytes mostBytes = ClipOf({dot});
+  mostBytes.resize(size_t(16) << 20, 0);
+  Bytes pastBytes = mostBytes;
+  pastBytes.push_back(0);
+  const struct {
+    const char* what;
+    Bytes file;
+    const char* cap;  // the words of the cap that refuses it; null: it loads
+  } cases[] = {
+      {"16 MiB", mostBytes, nullptr},
+      {"a byte more", pastBytes, "over 16 MiB, the most a clip file may be"},
+      {"1000 pictures", thousand, nullptr},
+      {"1001 pictures", thousandAndOne, "1001 pictures, over the 1000 a clip file may hold"},
+      {"64 sequences", SequencesClip(64, 1), nullptr},
+      {"65 sequences", SequencesClip(65, 1), "65 sequences, over the 64 a clip file may hold"},
+      {"1000 frames", SequencesClip(8, 125), nullptr},
+      {"1001 frames", SequencesClip(7, 143), "over 1000 frames, the most a clip file may hold"},
+      {"a section of 2400000 pixels", ClipOf({dot}, 3200u << 16 | 750u), nullptr},
+      {"a section of 2400002 pixels", ClipOf({dot}, 43u << 16 | 55814u),
+       "a section for its pictures of 43 x 55814 pixels, over the 2400000 a clip file may hold"},
+      {"8192 a side", ClipOf({fixtures::FlatPicture(8192, 1, 0, 0x101010)}), nullptr},
+      {"8193 a side", ClipOf({fixtures::FlatPicture(1, 8193, 0, 0x101010)}),
+       "a picture of 1 x 8193 pixels, over the 8192 a side may have"},
+      {"600000 pixels by its header", ClipOf({headed}), nullptr},
+      {"800 x 751 by its header", ClipOf({JpegPicture(800, 751, large)}),
+       "a picture of 800 x 751 pixels, over the 600000 a picture may have"},
+      {"600000 pixels as it comes out", ClipOf({unheaded}), nullptr},
+      {"800 x 751 as it comes out", ClipOf({JpegPicture(16, 16, past)}),
+       "a JPEG picture of 800 x 751 pixels, over the 600000 a picture may have"},
+      {"2400000 pixels by the headers", ClipOf({headed, headed, headed, headed}), nullptr},
+      {"2400001 by the headers", ClipOf({headed, headed, headed, headed, dot}),
+       "pictures of 2400001 pixels by picture 5, over the 2400000 a clip file may hold in all"},
+      {"2400001 as they come out", ClipOf({dot, unheaded, unheaded, unheaded, unheaded}),
+       "pictures of 2400001 pixels by picture 5, over the 2400000 a clip file may hold in all"},
+      {"100 scans", ClipOf({JpegPicture(16, 16, jpegstreams::GreyScans(16, 16, 100))}), nullptr},
+      {"101 scans", ClipOf({JpegPicture(16, 16, jpegstreams::GreyScans(16, 16, 101))}),
+       "a JPEG picture of more than 100 scans"},
+      {"arithmetic coding", ClipOf({JpegPicture(16, 16, jpegstreams::GreyScans(16, 16, 2, true))}),
+       "a JPEG picture in arithmetic coding; only Huffman-coded ones are read"},
+      {"scans of 95 x 84375 in all", halves(47), nullptr},
+      {"scans of 96 x 84375 in all", halves(48), nullptr},
+      {"scans of 97 x 84375 in all", halves(49),
+       "JPEG pictures whose scans cost more than 8100000 coefficients by picture 2, the most a clip file's may "
+       "cost in all"},
+      {"four baseline pictures at both caps",
+       ClipOf({JpegPicture(600, 1000, full), JpegPicture(600, 1000, full), JpegPicture(600, 1000, full),
+               JpegPicture(600, 1000, full)}),
+       nullptr},
+  };
+  vortaline::ForgetRefusedFiles();
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_FALSE(c.file.empty());
+    const std::string path = dir.File("cap" + std::to_string(n++) + ".clp");
+    WriteBytes(path, c.file);
+    OClip clip;
+    ::testing::internal::CaptureStderr();
+    const bool loaded = clip.Load(path.c_str());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(loaded, !c.cap);
+    EXPECT_EQ(said, c.cap ? "Vortaline: the data file " + path + " is refused at a cap: " + c.cap + "\n" : "");
   }
 }
 

@@ -194,6 +194,37 @@ TEST_F(SoundBankTest, InsaneHeadersAndHugeFilesPlayNothing) {
   EXPECT_EQ(audio.prepareCount, prepared);
 }
 
+// The length and frame caps each hold at their value and refuse one frame past it, naming the
+// file on stderr with the cap; a sound refused so is kept, silent.
+TEST_F(SoundBankTest, EachCapHoldsAtItsValueAndRefusesOneFramePastWithItsLine) {
+  const struct {
+    const char* what;
+    uint32_t frames, rate;
+    const char* cap;  // the words of the cap that refuses it; null: it plays
+  } cases[] = {
+      {"5000 ms at 4 kHz", 20000, 4000, nullptr},
+      {"a frame more: 5001 ms", 20001, 4000, "a sound of 5001 ms, over the 5000 a sound may last"},
+      {"220500 frames at 192 kHz", 220500, 192000, nullptr},
+      {"a frame more", 220501, 192000, "a sound of 220501 frames, over the 220500 a sound may have"},
+  };
+  vortaline::ForgetRefusedFiles();
+  OSound bank(nullptr);
+  int id = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string name = "wav/i" + std::to_string(id) + ".wav";
+    WriteSound(id, soundtest::MakeWavOfFrames(c.frames, c.rate));
+    ::testing::internal::CaptureStderr();
+    const bool loaded = bank.Load(id, name.c_str());
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(loaded);
+    EXPECT_EQ(bank.sounds.at(id).prepared != nullptr, !c.cap);
+    EXPECT_EQ(said, c.cap ? "Vortaline: the data file " + root + "/" + name + " is refused at a cap: " + c.cap + "\n"
+                          : "");
+    ++id;
+  }
+}
+
 TEST_F(SoundBankTest, MissingFileLeavesItsIdSilentEvenOverAnEarlierSound) {
   OSound bank(nullptr);
   WriteSound(2, MakeWav(100));

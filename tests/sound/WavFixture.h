@@ -13,9 +13,9 @@ inline void PutLe(std::vector<unsigned char>& out, uint32_t value, int bytes) {
 
 inline void PutTag(std::vector<unsigned char>& out, const char* tag) { out.insert(out.end(), tag, tag + 4); }
 
-// A canonical 44-byte-header PCM WAV of ms milliseconds: a square wave, so it is not silence.
-inline std::vector<unsigned char> MakeWav(uint32_t ms, uint32_t rate = 8000, int channels = 1, int bits = 8) {
-  uint32_t frames = static_cast<uint32_t>(uint64_t(rate) * ms / 1000);
+// A canonical 44-byte-header PCM WAV of frames frames: a square wave, so it is not silence.
+inline std::vector<unsigned char> MakeWavOfFrames(uint32_t frames, uint32_t rate = 8000, int channels = 1,
+                                                  int bits = 8) {
   uint32_t blockAlign = static_cast<uint32_t>(channels * bits / 8);
   uint32_t dataBytes = frames * blockAlign;
   std::vector<unsigned char> out;
@@ -42,6 +42,11 @@ inline std::vector<unsigned char> MakeWav(uint32_t ms, uint32_t rate = 8000, int
     }
   }
   return out;
+}
+
+// The same of ms milliseconds.
+inline std::vector<unsigned char> MakeWav(uint32_t ms, uint32_t rate = 8000, int channels = 1, int bits = 8) {
+  return MakeWavOfFrames(static_cast<uint32_t>(uint64_t(rate) * ms / 1000), rate, channels, bits);
 }
 
 inline bool WriteBytes(const std::string& path, const std::vector<unsigned char>& bytes) {

@@ -40,9 +40,15 @@ bool Save(const std::string& path, const Bytes& bytes) {
 }
 
 // A flat grey width x height picture as a colour JPEG: its scans carry next to nothing.
-// fullChroma: no colour subsampling, so the decoder keeps the most coefficients per pixel.
-Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma) {
-  const Bytes bgr(size_t(width) * height * 3, 0x80);
+// fullChroma: no colour subsampling, so the decoder keeps the most coefficients per pixel;
+// arithmetic: arithmetic coding, whose scans cost the decoder far more than Huffman-coded ones,
+// the more so over noise (noisy), where most coefficients are not zero.
+Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma, bool arithmetic = false,
+                 bool noisy = false) {
+  Bytes bgr(size_t(width) * height * 3, 0x80);
+  uint32_t seed = 1;
+  if (noisy)
+    for (uint8_t& value : bgr) value = uint8_t((seed = seed * 1103515245u + 12345u) >> 16);
   jpeg_compress_struct encoder;
   jpeg_error_mgr errors;
   encoder.err = jpeg_std_error(&errors);
@@ -59,6 +65,7 @@ Bytes EncodeFlat(int width, int height, bool progressive, bool fullChroma) {
   if (fullChroma)
     for (int c = 0; c < encoder.num_components; ++c) encoder.comp_info[c].h_samp_factor = encoder.comp_info[c].v_samp_factor = 1;
   if (progressive) jpeg_simple_progression(&encoder);
+  encoder.arith_code = arithmetic ? TRUE : FALSE;
   jpeg_start_compress(&encoder, TRUE);
   std::vector<JSAMPLE> row(size_t(width) * 3);
   while (encoder.next_scanline < encoder.image_height) {
@@ -238,6 +245,13 @@ int main(int argc, char** argv) {
     const int pastFile = static_cast<int>(kMaxClipFilePixels - 4LL * width * width + 1);
     if (!Save(out + "/clip/past_file_cap.clp", JpegClip(atCap, width, width, 4, pastFile)))
       return Fail("cannot write past_file_cap.clp");
+    // A small picture in arithmetic coding; and two progressive pictures whose scans each fit the
+    // scan cap and together do not, in one clip.
+    if (!Save(out + "/jpeg/arithmetic.jpg", EncodeFlat(16, 16, true, false, true)))
+      return Fail("cannot write arithmetic.jpg");
+    const Bytes half = clipfile::RepeatLastScan(EncodeFlat(width, width, true, true), (scans + 10) / 2);
+    if (half.empty() || !Save(out + "/clip/past_scan_budget.clp", JpegClip(half, width, width, 2)))
+      return Fail("cannot write past_scan_budget.clp");
     // One picture tag more than a text may register; the last key is the one shown.
     const std::string tags = Tags(kMaxMarkupPictures + 1, [](size_t k) { return "<add_clip_" + Key(k) + "_>"; });
     const std::string shown = "<pic_up_" + Key(kMaxMarkupPictures) + "> <pic_up_0>";
@@ -297,19 +311,39 @@ int main(int argc, char** argv) {
   // Clips of JPEGs without colour subsampling, whose decoder keeps a coefficient for every pixel
   // of every component: progressive at 4096 x 4096, baseline at the pixel cap, progressive at the
   // pixel cap with as many costly scans as the scan cap lets through, four baseline pictures at
-  // the pixel cap (as many pixels as a clip file may hold), an ordinary progressive one of
-  // 800 x 600 (libjpeg's ten scans, as an editor writes them), and four frames of 400 x 400 (an
-  // intro of four frames).
+  // the pixel cap (as many pixels as a clip file may hold, 600 x 1000 each, whose 8 x 8 blocks
+  // fill the scan cap exactly), an ordinary progressive one of 800 x 600 (libjpeg's ten scans, as
+  // an editor writes them), and four frames of 400 x 400 (an intro of four frames).
   const int capSide = CapSide();
-  const Bytes costly = CostliestScans(EncodeFlat(capSide, capSide, true, true));
+  int costlyScans = 0;
+  const Bytes costly = CostliestScans(EncodeFlat(capSide, capSide, true, true), &costlyScans);
   const Bytes baseline = EncodeFlat(capSide, capSide, false, true);
   if (costly.empty() ||
       !Save(out + "/progressive_4096.clp", JpegClip(EncodeFlat(4096, 4096, true, true), 4096, 4096)) ||
       !Save(out + "/baseline_cap.clp", JpegClip(baseline, capSide, capSide)) ||
       !Save(out + "/progressive_cap.clp", JpegClip(costly, capSide, capSide)) ||
-      !Save(out + "/four_at_cap.clp", JpegClip(baseline, capSide, capSide, 4)) ||
+      !Save(out + "/four_at_cap.clp", JpegClip(EncodeFlat(600, 1000, false, true), 600, 1000, 4)) ||
       !Save(out + "/progressive_800x600.clp", JpegClip(EncodeFlat(800, 600, true, true), 800, 600)) ||
       !Save(out + "/four_400x400.clp", JpegClip(EncodeFlat(400, 400, false, false), 400, 400, 4)))
     return Fail("cannot write the JPEG clips");
+  // The same costly scans four times in one clip, each inside the scan cap; the same again in
+  // arithmetic coding over noise, one and four; one scan past the cap in both; and 365 pictures of
+  // 80 x 80 in 100 scans each (2,336,000 pixels, inside the clip's cap), in both codings.
+  const Bytes arithmetic =
+      clipfile::RepeatLastScan(EncodeFlat(capSide, capSide, true, true, true, true), costlyScans);
+  const Bytes pastCap = clipfile::RepeatLastScan(costly, costlyScans + 1);
+  const Bytes arithmeticPastCap = clipfile::RepeatLastScan(arithmetic, costlyScans + 1);
+  const int small = 80, smallCount = 365;
+  const Bytes smallScans = clipfile::RepeatLastScan(EncodeFlat(small, small, true, true), 100);
+  const Bytes smallArithmetic = clipfile::RepeatLastScan(EncodeFlat(small, small, true, true, true), 100);
+  if (arithmetic.empty() || pastCap.empty() || arithmeticPastCap.empty() || smallScans.empty() ||
+      smallArithmetic.empty() || !Save(out + "/four_scan_cap.clp", JpegClip(costly, capSide, capSide, 4)) ||
+      !Save(out + "/arithmetic_cap.clp", JpegClip(arithmetic, capSide, capSide)) ||
+      !Save(out + "/four_arithmetic_cap.clp", JpegClip(arithmetic, capSide, capSide, 4)) ||
+      !Save(out + "/past_scan_cap.clp", JpegClip(pastCap, capSide, capSide)) ||
+      !Save(out + "/arithmetic_past_cap.clp", JpegClip(arithmeticPastCap, capSide, capSide)) ||
+      !Save(out + "/small_scans.clp", JpegClip(smallScans, small, small, smallCount)) ||
+      !Save(out + "/small_arithmetic.clp", JpegClip(smallArithmetic, small, small, smallCount)))
+    return Fail("cannot write the clips of costly scans");
   return 0;
 }
