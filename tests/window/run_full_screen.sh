@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The real program's scaled full screen on displays that are not 4:3, with and without a window
 # manager: every picture the screen shows as full screen comes and goes is the window at its place
-# or the scaled picture with every pixel beside it black, as it stays after presents of parts of
-# the picture and after an expose, and leaving full screen gives the window back whole. Each
-# change is watched until it is over, as closely as the screen can be grabbed.
+# over the desktop or the scaled picture with every pixel beside it black, as it stays after
+# presents of parts of the picture and after an expose, and leaving full screen gives the window
+# back whole. The desktop has a colour of its own, so that a black screen around the window is
+# told from it. Each change is watched until it is over, as closely as the screen can be grabbed.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
@@ -22,6 +23,7 @@ look() {
 # The screen pixel that shows client pixel $1 along an axis where the picture stands at $2, $3
 # pixels long, for a client $4 pixels long.
 at() { echo $(($2 + $1 * $3 / $4)); }
+desk=2E6A8C
 bad=0
 for screen in 1920x1080 1280x1024 1680x1050; do
   W=${screen%x*}
@@ -39,12 +41,13 @@ for screen in 1920x1080 1280x1024 1680x1050; do
   scaled=${sw}x${sh}+$sx+$sy
   wx=$(((W - 800) / 2))
   wy=$(((H - 600) / 2))
-  placed=800x600+$wx+$wy
+  placed=800x600+$wx+$wy/$desk
   for wm in none openbox; do
     case="$screen, window manager $wm"
     fail() { echo "$case: $1"; bad=1; stop_display; }
     start_xvfb "${screen}x24" || exit 1
     start_wm $wm || exit 1
+    screen_watch desk $desk || exit 1
     x mousemove 0 0
     start_game "$game" "$dir/home-$screen-$wm" "$dir/game.log" || exit 1
     x key Escape

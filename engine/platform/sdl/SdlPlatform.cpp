@@ -608,25 +608,17 @@ bool SdlPlatform::EnterFullScreen() {
 
 void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen || DisplayLost()) return;
-  isFullScreen = false;
   // A window manager shrinks a window and moves it in separate steps, the picture standing in
-  // the display's corner or spread from the window's place between them. The full-screen
-  // window shows the picture unscaled at the window's place first, black around it, and a cover
-  // of that hides the steps: only the desktop around the window comes back.
-  const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  // the display's corner or spread from the window's place between them. A cover of the scaled
+  // picture as it stands hides the steps, the window's background its own picture meanwhile: as
+  // the cover goes, the window stands at its place over the desktop.
   SDL_Rect shown{0, 0, 0, 0};
-  SDL_Surface* picture = nullptr;
-  if (surface && EnsureFramebuffer()) {
-    shown = SDL_Rect{0, 0, surface->w, surface->h};
-    SDL_GetWindowPosition(window, &shown.x, &shown.y);
-    SDL_FillRect(surface, nullptr, 0);
-    SDL_Rect at{placedX - shown.x, placedY - shown.y, fbWidth, fbHeight};
-    SDL_BlitSurface(frame, nullptr, surface, &at);
-    SDL_UpdateWindowSurface(window);
-    picture = surface;
-  }
-  ChangeUnderCover(shown, picture, frame, [this, &placed](bool) {
+  SDL_GetWindowPosition(window, &shown.x, &shown.y);
+  SDL_GetWindowSize(window, &shown.w, &shown.h);
+  SDL_Surface* scaled = shown.w > 0 && shown.h > 0 ? ScaledPicture(shown) : nullptr;
+  isFullScreen = false;
+  const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
+  ChangeUnderCover(shown, scaled, frame, [this, &placed](bool) {
     SDL_SetWindowFullscreen(window, 0);
     // Moved first, as the hand-over does it: resized at the display's corner, the window would be
     // raised there above the cover.
@@ -634,6 +626,7 @@ void SdlPlatform::LeaveFullScreen() {
     SDL_SetWindowSize(window, fbWidth, fbHeight);
     return CoverEnd{placed};
   });
+  if (scaled) SDL_FreeSurface(scaled);
   TouchAll();
 }
 
