@@ -151,9 +151,9 @@ void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
   if (placementPending) PlaceWindow();
   EnsureFramebuffer();
-  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+  if (!mapAsked) {
     if (isFullScreen) {
-      SDL_ShowWindow(window);
+      Map();
     } else {
       SDL_Rect at{0, 0, 0, 0};
       SDL_GetWindowPosition(window, &at.x, &at.y);
@@ -178,8 +178,7 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   // A shown window given a new size keeps its old size and picture until the next flush, when
   // the caller has drawn the picture for the new one: at once, it would first show the old
   // picture in a corner of the new size, the rest unpainted.
-  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
-  if (!shown || (resized && !isFullScreen)) {
+  if (!mapAsked || (resized && !isFullScreen)) {
     placementPending = true;
     return;
   }
@@ -188,11 +187,11 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::PlaceWindow() {
-  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
+  const bool shown = mapAsked;
   const bool resizedShown = placementPending && shown;
   placementPending = false;
   if (isFullScreen) {
-    SDL_ShowWindow(window);
+    if (!mapAsked) Map();
     TouchAll();
     return;
   }
@@ -216,9 +215,17 @@ void SdlPlatform::ShowWithPicture(const SDL_Rect& at) {
   // The X server paints a window's background as it maps it, in the same step: with the picture
   // there, no frame of the window shows anything else first (its fill, the desktop beneath).
   if (EnsureFramebuffer() && SetBackgroundPicture(handles, frame)) pictureBackground = true;
-  SDL_ShowWindow(window);
+  Map();
   // A window manager maps it when it gets to it, after this returns.
   if (pictureBackground) HoldBackground(at);
+}
+
+void SdlPlatform::Map() {
+  mapAsked = true;
+  // SDL's show waits until the window is mapped, and a window manager that hangs never maps it:
+  // no close signal would be taken meanwhile. Where a manager maps it, the map is only asked,
+  // and SDL learns of it from the manager's map among its events.
+  if (!MapThroughManager(handles)) SDL_ShowWindow(window);
 }
 
 bool SdlPlatform::ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
@@ -293,6 +300,7 @@ void SdlPlatform::DestroyWindow() {
     SDL_DestroyWindow(window);
   }
   handles = XHandles{};
+  mapAsked = false;
   cover = 0;
   pictureBackground = false;
   backgroundHeld = false;
@@ -445,7 +453,7 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
   Flush();
   if (!queue.empty() || DisplayLost()) return;
   SDL_Event sdl;
-  if (SDL_WaitEventTimeout(&sdl, std::max(timeoutMs, 0))) {
+  if (WaitEventTimeout(sdl, std::max(timeoutMs, 0))) {
     Translate(sdl);
     Pump();
   } else {
@@ -683,6 +691,17 @@ bool SdlPlatform::OpenUrl(const char* url) {
   if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
   children.push_back(pid);
   return true;
+}
+
+bool SdlPlatform::WaitEventTimeout(SDL_Event& sdl, int timeoutMs) {
+  // SDL's own wait, when an event comes in during it, sends the window a message through a second
+  // connection to the display, to wake itself. At an exit right after such an event the server
+  // may read that message after the window has gone, and refuses it. The display's own connection
+  // is waited on here instead, which sends nothing.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return SDL_PollEvent(&sdl) == 1;
+  const int woken = WaitForDisplayInput(handles, timeoutMs);
+  if (woken < 0) return SDL_WaitEventTimeout(&sdl, timeoutMs) == 1;
+  return woken > 0 && SDL_PollEvent(&sdl) == 1;
 }
 
 void SdlPlatform::ReapChildren() {

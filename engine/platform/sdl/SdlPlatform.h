@@ -70,6 +70,8 @@ class SdlPlatform : public Platform {
   // Maps the hidden window, which is to stand at `at` (screen pixels): the X server paints it with
   // the client picture from the first frame the display shows of it, before a present reaches it.
   void ShowWithPicture(const SDL_Rect& at);
+  // Maps the window without waiting for a window manager to do it.
+  void Map();
   // Where a change beneath the cover leaves the window (screen pixels), and the picture the X
   // server is then to paint in it as the cover goes, in place of the one it had; null keeps that.
   struct CoverEnd {
@@ -93,6 +95,9 @@ class SdlPlatform : public Platform {
   // The client picture scaled over `display` as presents show it, black beside it; null where it
   // cannot be made. The caller frees it.
   SDL_Surface* ScaledPicture(const SDL_Rect& display);
+  // SDL_WaitEventTimeout's contract: true with the next event in `sdl`, false once the time has
+  // passed; on X without any request of its own.
+  bool WaitEventTimeout(SDL_Event& sdl, int timeoutMs);
   void ReapChildren();
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
@@ -110,6 +115,7 @@ class SdlPlatform : public Platform {
   bool justWaited = false;  // the last wait timed out with nothing waiting
   long long sentPixels = 0;
   bool isFullScreen = false;
+  bool mapAsked = false;  // the window is mapped, or a window manager is asked to map it
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
   XHandles handles;  // the window's X display and window, asked of SDL once as it is made

@@ -148,6 +148,17 @@ bool WaitUntilShownAt(const XHandles& handles, const SDL_Rect& at, int timeoutMs
   }
 }
 
+bool MapThroughManager(const XHandles& handles) {
+  if (!handles.Usable()) return false;
+  auto* display = static_cast<Display*>(handles.display);
+  XWindowAttributes window{}, root{};
+  if (!XGetWindowAttributes(display, handles.window, &window) || !XGetWindowAttributes(display, window.root, &root))
+    return false;
+  XMapRaised(display, handles.window);
+  XFlush(display);
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 void SetBackgroundColour(const XHandles& handles, uint32_t rgb) {
   XTarget target;
   if (!FindTarget(handles, target)) return;
@@ -163,6 +174,7 @@ void SetBackgroundColour(const XHandles&, uint32_t) {}
 bool ShowCover(const XHandles&, const SDL_Rect&, SDL_Surface*, SDL_Surface*, uintptr_t&) { return false; }
 void HideCover(const XHandles&, uintptr_t) {}
 void DestroyCover(const XHandles&, uintptr_t& cover) { cover = 0; }
+bool MapThroughManager(const XHandles&) { return false; }
 bool WaitUntilShownAt(const XHandles&, const SDL_Rect&, int) { return false; }
 
 #endif

@@ -30,6 +30,10 @@ bool ShowCover(const XHandles& handles, const SDL_Rect& at, SDL_Surface* picture
 void HideCover(const XHandles& handles, uintptr_t cover);
 // Destroys the cover, with the window it belongs to.
 void DestroyCover(const XHandles& handles, uintptr_t& cover);
+// Asks the X server to map the window, raised, without waiting for the map. True where a window
+// manager redirects maps, so the window is mapped when the manager gets to it; false where the
+// server maps it at once, or where the window is no X one (nothing is asked then).
+bool MapThroughManager(const XHandles& handles);
 // Waits, at most timeoutMs (0: one look), until the window is mapped at `at` (screen pixels) with
 // that size.
 bool WaitUntilShownAt(const XHandles& handles, const SDL_Rect& at, int timeoutMs);
