@@ -3,7 +3,6 @@
 // virtual-key numbers and Windows-1252 characters, full screen as a scaled desktop.
 #pragma once
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <deque>
 #include <functional>
@@ -11,7 +10,9 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/FullScreenScale.h"
+#include "engine/platform/sdl/SdlChildren.h"
 #include "engine/platform/sdl/SdlIcons.h"
+#include "engine/platform/sdl/SdlWindowBackground.h"
 #include "engine/platform/sdl/XHandles.h"
 
 namespace platform {
@@ -98,7 +99,10 @@ class SdlPlatform : public Platform {
   // SDL_WaitEventTimeout's contract: true with the next event in `sdl`, false once the time has
   // passed; on X without any request of its own.
   bool WaitEventTimeout(SDL_Event& sdl, int timeoutMs);
-  void ReapChildren();
+  // Gives the shown window a place and a size (screen pixels). Moved first, resized last: SDL
+  // raises the window as it resizes it, above a cover too, so it must then stand at its new
+  // place; and growing from there it stays under the cover.
+  void MoveThenResize(const SDL_Rect& to);
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
   // Where the client picture stands in the window: identity unless full screen.
@@ -119,16 +123,19 @@ class SdlPlatform : public Platform {
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
   XHandles handles;  // the window's X display and window, asked of SDL once as it is made
-  uintptr_t cover = 0;  // the X window shown over ours while it changes place or size; 0 before
-  bool pictureBackground = false;  // the X server holds a picture as the window's background
-  bool backgroundHeld = false;  // ... until the window stands at heldAt, or heldSince + a while
-  SDL_Rect heldAt{0, 0, 0, 0};
-  Uint32 heldSince = 0;
+  Cover cover;  // shown over the window while it changes place or size
+  // A picture the X server holds as the window's background, and how long it is kept.
+  struct BackgroundPicture {
+    bool set = false;
+    bool held = false;  // kept until the window stands at `at`, or `since` + a while
+    SDL_Rect at{0, 0, 0, 0};
+    Uint32 since = 0;
+  } backgroundPicture;
   // The modifiers of the last press of a key that types: its text follows it in the queue, often
   // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;
   std::deque<Event> queue;
-  std::vector<pid_t> children;
+  ChildProcesses children;  // the error box's and the browsers' processes
 };
 
 }  // namespace platform
