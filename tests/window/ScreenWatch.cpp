@@ -11,9 +11,12 @@
 //   screen_watch first COLOUR RECT REF.ppm [--wrong PREFIX]
 //   screen_watch grab OUT.ppm
 //   screen_watch expose
+//   screen_watch desk COLOUR
 //
-// A rectangle is WxH+X+Y in screen pixels. A picture shows a state when every pixel outside the
-// state's rectangle is black (the bare desktop, or the bands beside a full-screen picture) and
+// A rectangle is WxH+X+Y in screen pixels, black beside it (a bare black desktop, or the bands
+// beside a full-screen picture), or WxH+X+Y/RRGGBB with that colour beside it (a window over a
+// desktop of that colour). A picture shows a state when every pixel outside the state's rectangle
+// is the colour beside it and
 // the rectangle resembles the state's reference: for FROM the first picture grabbed; for TO
 // REF's REFRECT area scaled over TO (--to), or else the last picture; for check REF (with
 // REFRECT, REF's REFRECT area scaled over RECT).
@@ -26,7 +29,8 @@
 // `settle` waits until the screen (once it differs from F) stands still, and keeps it in O.
 // `check` grabs until the screen shows RECT, at most SECONDS (0: once). `grab` keeps one picture
 // of the screen for a later check. `expose` covers the screen with a window of its own and takes
-// it away again, so every window below has to repaint.
+// it away again, so every window below has to repaint. `desk` gives the root the colour COLOUR
+// (RRGGBB), which the server paints wherever no window stands.
 //
 // `first` watches a window appear on a desktop that is not black: it gives the root the colour
 // COLOUR (RRGGBB), waits until the screen shows only that, and prints "watching". It ends with 0
@@ -58,13 +62,18 @@ using Clock = std::chrono::steady_clock;
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
+  uint32_t beside = 0;  // what every pixel outside it shows: black unless told
   bool Contains(int px, int py) const { return px >= x && px < x + w && py >= y && py < y + h; }
 };
 
+// WxH+X+Y, or WxH+X+Y/RRGGBB for a rectangle with that colour beside it (a window over the
+// desktop).
 bool ParseRect(const char* text, Rect& rect) {
   char tail = 0;
-  return std::sscanf(text, "%dx%d+%d+%d%c", &rect.w, &rect.h, &rect.x, &rect.y, &tail) == 4 && rect.w > 0 &&
-         rect.h > 0;
+  const int read = std::sscanf(text, "%dx%d+%d+%d/%6x%c", &rect.w, &rect.h, &rect.x, &rect.y, &rect.beside, &tail);
+  if (read == 4) rect.beside = 0;
+  const char* colour = std::strchr(text, '/');
+  return (read == 4 || (read == 5 && std::strlen(colour + 1) == 6)) && rect.w > 0 && rect.h > 0;
 }
 
 struct Picture {
@@ -89,7 +98,7 @@ bool Differs(uint32_t a, uint32_t b) {
 }
 
 struct Verdict {
-  long outside = 0;  // pixels outside the rectangle that are not black
+  long outside = 0;  // pixels outside the rectangle that are not the colour beside it
   int outsideX = 0, outsideY = 0;
   uint32_t outsideColour = 0;
   double differing = 0;  // share of the rectangle unlike the reference
@@ -97,7 +106,7 @@ struct Verdict {
   std::string Say() const {
     char text[160];
     if (outside)
-      std::snprintf(text, sizeof text, "%ld pixels outside it not black (first %06x at %d,%d)", outside,
+      std::snprintf(text, sizeof text, "%ld pixels outside it not its colour beside (first %06x at %d,%d)", outside,
                     outsideColour, outsideX, outsideY);
     else
       std::snprintf(text, sizeof text, "%.0f%% of it unlike its reference", differing * 100);
@@ -115,7 +124,7 @@ long CountOutside(const Picture& picture, const Rect& rect, Verdict& verdict) {
     for (int x = 0; x < picture.width; ++x) {
       if (x == skipFrom) x = skipTo;
       if (x >= picture.width) break;
-      if (row[x] == 0) continue;
+      if (row[x] == rect.beside) continue;
       if (verdict.outside++ == 0) {
         verdict.outsideX = x;
         verdict.outsideY = y;
@@ -329,7 +338,7 @@ Picture Scaled(const Picture& reference, const Rect& from, const Rect& to) {
   return scaled;
 }
 
-// Whether the picture shows the rectangle drawn: nothing outside it but black, and at least half
+// Whether the picture shows the rectangle drawn: nothing outside it but its colour beside, and at least half
 // of it not black (a window mapped but not yet painted is black).
 bool Drawn(const Picture& picture, const Rect& rect, Verdict& verdict) {
   verdict = Verdict{};
@@ -426,6 +435,8 @@ int Watch(int argc, char** argv) {
   long changes = 0, fromPictures = 1, toPictures = 0, wrongPictures = 0;
   bool tooMany = false, untilSeen = options.until.empty(), timedOut = false;
   double elapsed = 0, lastChange = 0, untilAt = 0;
+  // How long wrong pictures stood on the screen, each until the next change.
+  double wrongSince = -1, wrongMs = 0;
   const auto start = Clock::now();
   for (;;) {
     elapsed = Seconds(Clock::now() - start);
@@ -443,6 +454,8 @@ int Watch(int argc, char** argv) {
     if (grabber.TakeIfChanged(current)) {
       ++changes;
       lastChange = elapsed;
+      if (wrongSince >= 0) wrongMs += (elapsed - wrongSince) * 1000;
+      wrongSince = -1;
       if (Judge(current, reference, from).Shows()) {
         ++fromPictures;
       } else if (!known) {
@@ -452,6 +465,7 @@ int Watch(int argc, char** argv) {
         ++toPictures;
       } else {
         const Verdict asFrom = Judge(current, reference, from);
+        wrongSince = elapsed;
         if (++wrongPictures <= 5) {
           std::printf("wrong picture at %.0f ms: as FROM %s; as TO %s\n", elapsed * 1000, asFrom.Say().c_str(),
                       asTo.Say().c_str());
@@ -462,6 +476,7 @@ int Watch(int argc, char** argv) {
     const bool over = elapsed >= options.least && untilSeen && (known ? toPictures > 0 : !kept.empty() || tooMany);
     if (over && elapsed - std::max(lastChange, untilAt) >= kSettleSeconds) break;
   }
+  if (wrongSince >= 0) wrongMs += (elapsed - wrongSince) * 1000;
   const Picture& final = current;
   if (!known) {
     for (const Kept& k : kept) {
@@ -484,6 +499,7 @@ int Watch(int argc, char** argv) {
   if (!options.last.empty()) WritePpm(final, options.last);
   std::printf("%s, %ld changed pictures: %ld FROM, %ld TO, %ld wrong\n", pace.Say(elapsed).c_str(), changes + 1,
               fromPictures, toPictures, wrongPictures);
+  if (known && wrongPictures > 0) std::printf("the wrong pictures stood %.0f ms in all\n", wrongMs);
   bool good = wrongPictures == 0;
   if (tooMany) {
     std::printf("more than %zu pictures did not show FROM; the screen never settled\n", maxKept);
@@ -608,6 +624,24 @@ int Check(int argc, char** argv) {
   }
   std::printf("the screen does not show %s: %s\n", argv[2], verdict.Say().c_str());
   return 1;
+}
+
+bool ParseColour(const char* text, unsigned long& colour) {
+  char* end = nullptr;
+  colour = std::strtoul(text, &end, 16);
+  return end && end != text && !*end && colour <= 0xFFFFFF;
+}
+
+int Desk(int argc, char** argv) {
+  unsigned long colour = 0;
+  if (argc < 3 || !ParseColour(argv[2], colour)) return Fail("desk COLOUR");
+  Display* display = XOpenDisplay(nullptr);
+  if (!display) return Fail("cannot open the X display");
+  XSetWindowBackground(display, DefaultRootWindow(display), colour);
+  XClearWindow(display, DefaultRootWindow(display));
+  XSync(display, False);
+  XCloseDisplay(display);
+  return 0;
 }
 
 int CoverAndUncover() {
@@ -768,6 +802,7 @@ int main(int argc, char** argv) {
   if (command == "first") return First(argc, argv);
   if (command == "grab") return Grab(argc, argv);
   if (command == "expose") return CoverAndUncover();
+  if (command == "desk") return Desk(argc, argv);
   return Fail("watch [SECONDS] FROM TO [options] | settle [--from F.ppm] [--out O.ppm] | check RECT REF.ppm [REFRECT]"
-              " | first COLOUR RECT REF.ppm [--wrong PREFIX] | grab OUT.ppm | expose");
+              " | first COLOUR RECT REF.ppm [--wrong PREFIX] | grab OUT.ppm | expose | desk COLOUR");
 }

@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # The real program's scaled full screen on displays that are not 4:3, with and without a window
 # manager: every picture the screen shows as full screen comes and goes is the window at its place
-# or the scaled picture with every pixel beside it black, as it stays after presents of parts of
-# the picture and after an expose, and leaving full screen gives the window back whole. Each
-# change is watched until it is over, as closely as the screen can be grabbed.
+# over the desktop or the scaled picture with every pixel beside it black, as it stays after
+# presents of parts of the picture and after an expose, and leaving full screen gives the window
+# back whole, the X server holding nothing more for the game. The desktop has a colour of its
+# own, so that a black screen around the window is told from it. Each change is watched until it is over, as closely as the screen can be grabbed.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
 data=$2
 watch=$3
 . "$(dirname "$0")/display.sh"
-prepare_test "the full screen on a real X display" "$data" xdotool xprop openbox
+prepare_test "the full screen on a real X display" "$data" xdotool xprop openbox xrestop
 # look STEP RECT REF.ppm [REFRECT]: waits until the screen shows RECT as REF (REF's REFRECT
 # scaled over RECT), black beside it; a screen that never does ends the test.
 look() {
@@ -19,9 +20,20 @@ look() {
   screen_watch check "$@" || give_up "$case: $step"
   echo "$case: $step shows the picture, black beside it"
 }
+# freed: the X server holds no pixmap for the game, its window's and its cover's backgrounds among
+# them; what it holds in $why.
+freed() {
+  local base bytes
+  base=$(printf '0x%x' $((window & ~0x1fffff)))
+  bytes=$(DISPLAY=$disp bounded xrestop -b -m 1 | tr -d '~' | awk -v want="$base" '
+    /^[0-9]+ - / {mine = 0} /res_base/ {mine = ($NF == want)} mine && /pixmap bytes/ {print $NF}')
+  why="${bytes:-no figure for the game of} pixmap bytes"
+  [ "$bytes" = 0 ]
+}
 # The screen pixel that shows client pixel $1 along an axis where the picture stands at $2, $3
 # pixels long, for a client $4 pixels long.
 at() { echo $(($2 + $1 * $3 / $4)); }
+desk=2E6A8C
 bad=0
 for screen in 1920x1080 1280x1024 1680x1050; do
   W=${screen%x*}
@@ -39,12 +51,13 @@ for screen in 1920x1080 1280x1024 1680x1050; do
   scaled=${sw}x${sh}+$sx+$sy
   wx=$(((W - 800) / 2))
   wy=$(((H - 600) / 2))
-  placed=800x600+$wx+$wy
+  placed=800x600+$wx+$wy/$desk
   for wm in none openbox; do
     case="$screen, window manager $wm"
     fail() { echo "$case: $1"; bad=1; stop_display; }
     start_xvfb "${screen}x24" || exit 1
     start_wm $wm || exit 1
+    screen_watch desk $desk || exit 1
     x mousemove 0 0
     start_game "$game" "$dir/home-$screen-$wm" "$dir/game.log" || exit 1
     x key Escape
@@ -75,6 +88,10 @@ for screen in 1920x1080 1280x1024 1680x1050; do
     echo "$case: leaving full screen: $said"
     x mousemove 0 0
     look "the window after full screen" "$placed" "$dir/window.ppm"
+    # What the switches gave the X server (the pictures of the cover and of the window's
+    # background) is the server's no more once the window stands at its place.
+    wait_for "freeing of the game's pixmaps" freed
+    echo "$case: the X server holds no pixmap of the game's"
     stop_display
   done
 done

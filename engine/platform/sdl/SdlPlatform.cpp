@@ -1,14 +1,6 @@
 #include "engine/platform/sdl/SdlPlatform.h"
 
-#include <pthread.h>
-#include <spawn.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -16,13 +8,12 @@
 
 #include "engine/core/CodePage.h"
 #include "engine/platform/BoxText.h"
+#include "engine/platform/sdl/SdlChildren.h"
 #include "engine/platform/sdl/SdlKeys.h"
 #include "engine/platform/sdl/DisplayLoss.h"
 #include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlPointer.h"
 #include "engine/platform/sdl/SdlWindowBackground.h"
-
-extern char** environ;
 
 namespace platform {
 
@@ -66,7 +57,7 @@ std::string DisplayDrivers(std::string& reason) {
 SdlPlatform::~SdlPlatform() {
   if (DisplayLost()) return;  // every clean-up below would wait on the dead connection
   DestroyWindow();
-  ReapChildren();
+  children.Reap();
   if (initialised) SDL_Quit();
 }
 
@@ -151,9 +142,9 @@ void SdlPlatform::ShowWindow() {
   if (!window || DisplayLost()) return;
   if (placementPending) PlaceWindow();
   EnsureFramebuffer();
-  if (!(SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN)) {
+  if (!mapAsked) {
     if (isFullScreen) {
-      SDL_ShowWindow(window);
+      Map();
     } else {
       SDL_Rect at{0, 0, 0, 0};
       SDL_GetWindowPosition(window, &at.x, &at.y);
@@ -178,8 +169,7 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
   // A shown window given a new size keeps its old size and picture until the next flush, when
   // the caller has drawn the picture for the new one: at once, it would first show the old
   // picture in a corner of the new size, the rest unpainted.
-  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
-  if (!shown || (resized && !isFullScreen)) {
+  if (!mapAsked || (resized && !isFullScreen)) {
     placementPending = true;
     return;
   }
@@ -188,20 +178,17 @@ void SdlPlatform::SetWindowRect(int x, int y, int width, int height) {
 }
 
 void SdlPlatform::PlaceWindow() {
-  const bool shown = SDL_GetWindowFlags(window) & SDL_WINDOW_SHOWN;
+  const bool shown = mapAsked;
   const bool resizedShown = placementPending && shown;
   placementPending = false;
   if (isFullScreen) {
-    SDL_ShowWindow(window);
+    if (!mapAsked) Map();
     TouchAll();
     return;
   }
   const SDL_Rect at{placedX, placedY, fbWidth, fbHeight};
   const auto place = [this, &at] {
-    // Moved first, resized last: SDL raises the window as it resizes it, above the cover too, so
-    // it must then stand at its new place; and growing from there it stays under the cover.
-    SDL_SetWindowPosition(window, placedX, placedY);
-    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    MoveThenResize(at);
     return CoverEnd{at};
   };
   if (resizedShown)
@@ -215,10 +202,18 @@ void SdlPlatform::PlaceWindow() {
 void SdlPlatform::ShowWithPicture(const SDL_Rect& at) {
   // The X server paints a window's background as it maps it, in the same step: with the picture
   // there, no frame of the window shows anything else first (its fill, the desktop beneath).
-  if (EnsureFramebuffer() && SetBackgroundPicture(handles, frame)) pictureBackground = true;
-  SDL_ShowWindow(window);
+  if (EnsureFramebuffer() && SetBackgroundPicture(handles, frame)) backgroundPicture.set = true;
+  Map();
   // A window manager maps it when it gets to it, after this returns.
-  if (pictureBackground) HoldBackground(at);
+  if (backgroundPicture.set) HoldBackground(at);
+}
+
+void SdlPlatform::Map() {
+  mapAsked = true;
+  // SDL's show waits until the window is mapped, and a window manager that hangs never maps it:
+  // no close signal would be taken meanwhile. Where a manager maps it, the map is only asked,
+  // and SDL learns of it from the manager's map among its events.
+  if (!MapThroughManager(handles)) SDL_ShowWindow(window);
 }
 
 bool SdlPlatform::ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
@@ -227,8 +222,8 @@ bool SdlPlatform::ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL
   // window between them (the old picture at the new place, or in a corner of the new size), and
   // a hidden window would leave the desktop bare meanwhile. A cover showing the picture to come
   // hides those steps; the window itself stays, so whatever follows it on the desktop keeps it.
-  const bool covered = picture && ShowCover(handles, at, picture, background, cover);
-  if (covered) pictureBackground = true;
+  const bool covered = picture && cover.Show(handles, at, picture, background);
+  if (covered) backgroundPicture.set = true;
   const CoverEnd end = change(covered);
   bool placed = false;
   if (covered) {
@@ -236,35 +231,41 @@ bool SdlPlatform::ChangeUnderCover(const SDL_Rect& at, SDL_Surface* picture, SDL
     // Bounded: a window manager that never places the window costs a moment, not the game. The X
     // server paints what the cover leaves with the window's background, the picture drawn for it.
     placed = WaitUntilShownAt(handles, end.at, 500);
-    HideCover(handles, cover);
+    cover.Hide();
   }
   // The server painted the window as the cover went; a window manager that has not placed it yet
   // still shows it, so the picture stays until it has.
   if (placed)
     PlainBackground();
-  else if (pictureBackground)
+  else if (backgroundPicture.set)
     HoldBackground(end.at);
   return covered;
 }
 
+void SdlPlatform::MoveThenResize(const SDL_Rect& to) {
+  SDL_SetWindowPosition(window, to.x, to.y);
+  SDL_SetWindowSize(window, to.w, to.h);
+}
+
 void SdlPlatform::HoldBackground(const SDL_Rect& at) {
-  backgroundHeld = true;
-  heldAt = at;
-  heldSince = SDL_GetTicks();
+  backgroundPicture.held = true;
+  backgroundPicture.at = at;
+  backgroundPicture.since = SDL_GetTicks();
 }
 
 void SdlPlatform::ReleaseHeldBackground() {
-  if (!backgroundHeld) return;
+  if (!backgroundPicture.held) return;
   // A window manager that puts the window somewhere else is not waited for past this.
   constexpr Uint32 kLongestHoldMs = 5000;
-  if (!WaitUntilShownAt(handles, heldAt, 0) && SDL_GetTicks() - heldSince < kLongestHoldMs) return;
+  const bool placed = WaitUntilShownAt(handles, backgroundPicture.at, 0);
+  if (!placed && SDL_GetTicks() - backgroundPicture.since < kLongestHoldMs) return;
   PlainBackground();
 }
 
 void SdlPlatform::PlainBackground() {
-  backgroundHeld = false;
-  if (pictureBackground) SetBackgroundColour(handles, isFullScreen ? 0 : static_cast<uint32_t>(background));
-  pictureBackground = false;
+  backgroundPicture.held = false;
+  if (backgroundPicture.set) SetBackgroundColour(handles, isFullScreen ? 0 : static_cast<uint32_t>(background));
+  backgroundPicture.set = false;
 }
 
 SDL_Surface* SdlPlatform::ScaledPicture(const SDL_Rect& display) {
@@ -289,13 +290,13 @@ void SdlPlatform::Restore() {
 
 void SdlPlatform::DestroyWindow() {
   if (window && !DisplayLost()) {
-    DestroyCover(handles, cover);
+    cover.Destroy();
     SDL_DestroyWindow(window);
   }
   handles = XHandles{};
-  cover = 0;
-  pictureBackground = false;
-  backgroundHeld = false;
+  mapAsked = false;
+  cover.Forget();
+  backgroundPicture = BackgroundPicture{};
   if (frame) SDL_FreeSurface(frame);
   window = nullptr;
   frame = nullptr;
@@ -445,7 +446,7 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
   Flush();
   if (!queue.empty() || DisplayLost()) return;
   SDL_Event sdl;
-  if (SDL_WaitEventTimeout(&sdl, std::max(timeoutMs, 0))) {
+  if (WaitEventTimeout(sdl, std::max(timeoutMs, 0))) {
     Translate(sdl);
     Pump();
   } else {
@@ -512,7 +513,7 @@ bool SdlPlatform::Present(const uint8_t* bottomRow, int stride, int pictureWidth
 
 void SdlPlatform::Flush() {
   if (window && placementPending && !DisplayLost()) PlaceWindow();
-  if (backgroundHeld && !DisplayLost()) ReleaseHeldBackground();
+  if (backgroundPicture.held && !DisplayLost()) ReleaseHeldBackground();
   if (!window || !frame || (!wholePending && pending.empty()) || DisplayLost()) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window);
   if (!surface) {
@@ -582,16 +583,15 @@ bool SdlPlatform::EnterFullScreen() {
     if (!covered) SetBackgroundColour(handles, 0);
     // The window covers the display by its own geometry, which needs no window manager; the
     // full-screen state then asks one, where there is one, to put it above its panels.
-    SDL_SetWindowPosition(window, display.x, display.y);
-    SDL_SetWindowSize(window, display.w, display.h);
+    MoveThenResize(display);
     if (SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP) == 0) {
       isFullScreen = true;
       return CoverEnd{display};
     }
     refused = true;
     SDL_SetWindowFullscreen(window, 0);
-    SDL_SetWindowPosition(window, placedX, placedY);
-    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
+    MoveThenResize(placed);
     // Back at its place, the window is painted with its own picture again, not the scaled one.
     return CoverEnd{SDL_Rect{placedX, placedY, fbWidth, fbHeight}, frame};
   });
@@ -608,32 +608,22 @@ bool SdlPlatform::EnterFullScreen() {
 
 void SdlPlatform::LeaveFullScreen() {
   if (!window || !isFullScreen || DisplayLost()) return;
-  isFullScreen = false;
   // A window manager shrinks a window and moves it in separate steps, the picture standing in
-  // the display's corner or spread from the window's place between them. The full-screen
-  // window shows the picture unscaled at the window's place first, black around it, and a cover
-  // of that hides the steps: only the desktop around the window comes back.
-  const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
-  SDL_Surface* surface = SDL_GetWindowSurface(window);
+  // the display's corner or spread from the window's place between them. A cover of the scaled
+  // picture as it stands hides the steps, the window's background its own picture meanwhile: as
+  // the cover goes, the window stands at its place over the desktop.
   SDL_Rect shown{0, 0, 0, 0};
-  SDL_Surface* picture = nullptr;
-  if (surface && EnsureFramebuffer()) {
-    shown = SDL_Rect{0, 0, surface->w, surface->h};
-    SDL_GetWindowPosition(window, &shown.x, &shown.y);
-    SDL_FillRect(surface, nullptr, 0);
-    SDL_Rect at{placedX - shown.x, placedY - shown.y, fbWidth, fbHeight};
-    SDL_BlitSurface(frame, nullptr, surface, &at);
-    SDL_UpdateWindowSurface(window);
-    picture = surface;
-  }
-  ChangeUnderCover(shown, picture, frame, [this, &placed](bool) {
+  SDL_GetWindowPosition(window, &shown.x, &shown.y);
+  SDL_GetWindowSize(window, &shown.w, &shown.h);
+  SDL_Surface* scaled = shown.w > 0 && shown.h > 0 ? ScaledPicture(shown) : nullptr;
+  isFullScreen = false;
+  const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
+  ChangeUnderCover(shown, scaled, frame, [this, &placed](bool) {
     SDL_SetWindowFullscreen(window, 0);
-    // Moved first, as the hand-over does it: resized at the display's corner, the window would be
-    // raised there above the cover.
-    SDL_SetWindowPosition(window, placedX, placedY);
-    SDL_SetWindowSize(window, fbWidth, fbHeight);
+    MoveThenResize(placed);
     return CoverEnd{placed};
   });
+  if (scaled) SDL_FreeSurface(scaled);
   TouchAll();
 }
 
@@ -646,27 +636,7 @@ bool SdlPlatform::ClipboardText(std::string& out) {
   return true;
 }
 
-namespace {
-
-// The game's pid while an error box is up. SDL shows the box from a forked child (or a helper it
-// starts); such a child must not outlive a game that is killed meanwhile, and must not save or
-// speak for the game when the display goes while the box stands.
-std::atomic<pid_t> boxOwner{0};
-
-void TieBoxChildToGame() {
-  const pid_t owner = boxOwner.load();
-  if (owner == 0) return;
-  EndQuietlyAtDisplayLoss();
-  prctl(PR_SET_PDEATHSIG, SIGKILL);
-  // The game may have died before the line above took effect.
-  if (getppid() != owner) _exit(1);
-}
-
-}  // namespace
-
 void SdlPlatform::MessageBox(const char* caption, const char* text) {
-  static const bool tied = pthread_atfork(nullptr, nullptr, TieBoxChildToGame) == 0;
-  (void)tied;
   // The caller has printed the text; this is the desktop's copy of it.
   if (DisplayLost()) return;
   // SDL's box is as wide as its longest line, so long ones are broken. It gets no parent: with no
@@ -674,28 +644,23 @@ void SdlPlatform::MessageBox(const char* caption, const char* text) {
   // and one without a parent in the screen's middle.
   const std::string title = vortaline::Cp1252ToUtf8(caption ? caption : "");
   const std::string utf8 = vortaline::Cp1252ToUtf8(WrapBoxText(text ? text : ""));
-  boxOwner = getpid();
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, title.c_str(), utf8.c_str(), nullptr);
-  boxOwner = 0;
+  ChildProcesses::ShowErrorBox(title, utf8);
 }
 
 bool SdlPlatform::OpenUrl(const char* url) {
-  ReapChildren();
-  if (!IsWebAddress(url)) return false;
-  // The address is one argument of xdg-open; no shell ever sees it.
-  char program[] = "xdg-open";
-  std::string address(url);
-  char* argv[] = {program, address.data(), nullptr};
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, program, nullptr, nullptr, argv, environ) != 0) return false;
-  children.push_back(pid);
-  return true;
+  children.Reap();
+  return IsWebAddress(url) && children.OpenAddress(url);
 }
 
-void SdlPlatform::ReapChildren() {
-  children.erase(std::remove_if(children.begin(), children.end(),
-                                [](pid_t pid) { return waitpid(pid, nullptr, WNOHANG) != 0; }),
-                 children.end());
+bool SdlPlatform::WaitEventTimeout(SDL_Event& sdl, int timeoutMs) {
+  // SDL's own wait, when an event comes in during it, sends the window a message through a second
+  // connection to the display, to wake itself. At an exit right after such an event the server
+  // may read that message after the window has gone, and refuses it. The display's own connection
+  // is waited on here instead, which sends nothing.
+  if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return SDL_PollEvent(&sdl) == 1;
+  const int woken = WaitForDisplayInput(handles, timeoutMs);
+  if (woken < 0) return SDL_WaitEventTimeout(&sdl, timeoutMs) == 1;
+  return woken > 0 && SDL_PollEvent(&sdl) == 1;
 }
 
 bool SdlPlatform::ReadFramebuffer(std::vector<uint32_t>& out, int& width, int& height) const {

@@ -3,7 +3,6 @@
 // virtual-key numbers and Windows-1252 characters, full screen as a scaled desktop.
 #pragma once
 #include <SDL.h>
-#include <sys/types.h>
 
 #include <deque>
 #include <functional>
@@ -11,7 +10,9 @@
 
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/FullScreenScale.h"
+#include "engine/platform/sdl/SdlChildren.h"
 #include "engine/platform/sdl/SdlIcons.h"
+#include "engine/platform/sdl/SdlWindowBackground.h"
 #include "engine/platform/sdl/XHandles.h"
 
 namespace platform {
@@ -70,6 +71,8 @@ class SdlPlatform : public Platform {
   // Maps the hidden window, which is to stand at `at` (screen pixels): the X server paints it with
   // the client picture from the first frame the display shows of it, before a present reaches it.
   void ShowWithPicture(const SDL_Rect& at);
+  // Maps the window without waiting for a window manager to do it.
+  void Map();
   // Where a change beneath the cover leaves the window (screen pixels), and the picture the X
   // server is then to paint in it as the cover goes, in place of the one it had; null keeps that.
   struct CoverEnd {
@@ -93,7 +96,13 @@ class SdlPlatform : public Platform {
   // The client picture scaled over `display` as presents show it, black beside it; null where it
   // cannot be made. The caller frees it.
   SDL_Surface* ScaledPicture(const SDL_Rect& display);
-  void ReapChildren();
+  // SDL_WaitEventTimeout's contract: true with the next event in `sdl`, false once the time has
+  // passed; on X without any request of its own.
+  bool WaitEventTimeout(SDL_Event& sdl, int timeoutMs);
+  // Gives the shown window a place and a size (screen pixels). Moved first, resized last: SDL
+  // raises the window as it resizes it, above a cover too, so it must then stand at its new
+  // place; and growing from there it stays under the cover.
+  void MoveThenResize(const SDL_Rect& to);
   void Touch(const SDL_Rect& area);
   void TouchAll() { wholePending = true; }
   // Where the client picture stands in the window: identity unless full screen.
@@ -110,19 +119,23 @@ class SdlPlatform : public Platform {
   bool justWaited = false;  // the last wait timed out with nothing waiting
   long long sentPixels = 0;
   bool isFullScreen = false;
+  bool mapAsked = false;  // the window is mapped, or a window manager is asked to map it
   int background = 0;
   int placedX = 0, placedY = 0;  // our own record of where the window stands
   XHandles handles;  // the window's X display and window, asked of SDL once as it is made
-  uintptr_t cover = 0;  // the X window shown over ours while it changes place or size; 0 before
-  bool pictureBackground = false;  // the X server holds a picture as the window's background
-  bool backgroundHeld = false;  // ... until the window stands at heldAt, or heldSince + a while
-  SDL_Rect heldAt{0, 0, 0, 0};
-  Uint32 heldSince = 0;
+  Cover cover;  // shown over the window while it changes place or size
+  // A picture the X server holds as the window's background, and how long it is kept.
+  struct BackgroundPicture {
+    bool set = false;
+    bool held = false;  // kept until the window stands at `at`, or `since` + a while
+    SDL_Rect at{0, 0, 0, 0};
+    Uint32 since = 0;
+  } backgroundPicture;
   // The modifiers of the last press of a key that types: its text follows it in the queue, often
   // after the keys were let go or another modifier was pressed.
   SDL_Keymod typedWith = KMOD_NONE;
   std::deque<Event> queue;
-  std::vector<pid_t> children;
+  ChildProcesses children;  // the error box's and the browsers' processes
 };
 
 }  // namespace platform

@@ -67,58 +67,56 @@ bool SetBackgroundPicture(const XHandles& handles, SDL_Surface* picture) {
   return true;
 }
 
-bool ShowCover(const XHandles& handles, const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background,
-               uintptr_t& cover) {
+bool Cover::Show(const XHandles& over, const SDL_Rect& at, SDL_Surface* picture, SDL_Surface* background) {
   XTarget target;
-  if (!FindTarget(handles, target) || at.w <= 0 || at.h <= 0) return false;
+  if (!FindTarget(over, target) || at.w <= 0 || at.h <= 0) return false;
   const Pixmap pixmap = MakePixmap(target, picture);
   if (!pixmap) return false;
   // One pixmap where both are one picture: a full-screen switch then puts one display-sized
   // picture in the server, not two.
   if (background == picture) {
     XSetWindowBackgroundPixmap(target.display, target.window, pixmap);
-  } else if (!SetBackgroundPicture(handles, background)) {
+  } else if (!SetBackgroundPicture(over, background)) {
     XFreePixmap(target.display, pixmap);
     return false;
   }
-  if (!cover) {
+  handles = over;
+  if (!window) {
     // Override-redirect: no window manager places, frames, focuses or lists it, and the server
     // maps it at once above every other window.
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.border_pixel = 0;
     attributes.colormap = target.attributes.colormap;
-    cover = XCreateWindow(target.display, target.attributes.root, at.x, at.y, static_cast<unsigned>(at.w),
-                          static_cast<unsigned>(at.h), 0, target.attributes.depth, InputOutput,
-                          target.attributes.visual, CWOverrideRedirect | CWBorderPixel | CWColormap, &attributes);
+    window = XCreateWindow(target.display, target.attributes.root, at.x, at.y, static_cast<unsigned>(at.w),
+                           static_cast<unsigned>(at.h), 0, target.attributes.depth, InputOutput,
+                           target.attributes.visual, CWOverrideRedirect | CWBorderPixel | CWColormap, &attributes);
   } else {
-    XMoveResizeWindow(target.display, static_cast<Window>(cover), at.x, at.y, static_cast<unsigned>(at.w),
-                      static_cast<unsigned>(at.h));
+    XMoveResizeWindow(target.display, window, at.x, at.y, static_cast<unsigned>(at.w), static_cast<unsigned>(at.h));
   }
-  if (cover) {
-    XSetWindowBackgroundPixmap(target.display, static_cast<Window>(cover), pixmap);
-    XMapRaised(target.display, static_cast<Window>(cover));
+  if (window) {
+    XSetWindowBackgroundPixmap(target.display, window, pixmap);
+    XMapRaised(target.display, window);
   }
   XFreePixmap(target.display, pixmap);
   // Its picture is on the screen once the server has done the map.
   XSync(target.display, False);
-  return cover != 0;
+  return window != 0;
 }
 
-void HideCover(const XHandles& handles, uintptr_t cover) {
-  XTarget target;
-  if (!cover || !FindTarget(handles, target)) return;
-  XUnmapWindow(target.display, static_cast<Window>(cover));
+void Cover::Hide() {
+  if (!window || !handles.Usable()) return;
+  auto* display = static_cast<Display*>(handles.display);
+  XUnmapWindow(display, window);
   // Unmapped, it paints nothing: the picture, as large as the display after a full-screen switch,
   // would only hold the server's memory until the next switch.
-  XSetWindowBackgroundPixmap(target.display, static_cast<Window>(cover), None);
-  XSync(target.display, False);
+  XSetWindowBackgroundPixmap(display, window, None);
+  XSync(display, False);
 }
 
-void DestroyCover(const XHandles& handles, uintptr_t& cover) {
-  XTarget target;
-  if (cover && FindTarget(handles, target)) XDestroyWindow(target.display, static_cast<Window>(cover));
-  cover = 0;
+void Cover::Destroy() {
+  if (window && handles.Usable()) XDestroyWindow(static_cast<Display*>(handles.display), window);
+  window = 0;
 }
 
 namespace {
@@ -148,6 +146,17 @@ bool WaitUntilShownAt(const XHandles& handles, const SDL_Rect& at, int timeoutMs
   }
 }
 
+bool MapThroughManager(const XHandles& handles) {
+  if (!handles.Usable()) return false;
+  auto* display = static_cast<Display*>(handles.display);
+  XWindowAttributes window{}, root{};
+  if (!XGetWindowAttributes(display, handles.window, &window) || !XGetWindowAttributes(display, window.root, &root))
+    return false;
+  XMapRaised(display, handles.window);
+  XFlush(display);
+  return (root.all_event_masks & SubstructureRedirectMask) != 0;
+}
+
 void SetBackgroundColour(const XHandles& handles, uint32_t rgb) {
   XTarget target;
   if (!FindTarget(handles, target)) return;
@@ -160,9 +169,10 @@ void SetBackgroundColour(const XHandles& handles, uint32_t rgb) {
 
 bool SetBackgroundPicture(const XHandles&, SDL_Surface*) { return false; }
 void SetBackgroundColour(const XHandles&, uint32_t) {}
-bool ShowCover(const XHandles&, const SDL_Rect&, SDL_Surface*, SDL_Surface*, uintptr_t&) { return false; }
-void HideCover(const XHandles&, uintptr_t) {}
-void DestroyCover(const XHandles&, uintptr_t& cover) { cover = 0; }
+bool Cover::Show(const XHandles&, const SDL_Rect&, SDL_Surface*, SDL_Surface*) { return false; }
+void Cover::Hide() {}
+void Cover::Destroy() { window = 0; }
+bool MapThroughManager(const XHandles&) { return false; }
 bool WaitUntilShownAt(const XHandles&, const SDL_Rect&, int) { return false; }
 
 #endif

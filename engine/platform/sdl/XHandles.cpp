@@ -2,6 +2,8 @@
 
 #ifdef VORTALINE_HAVE_X11
 #include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <poll.h>
 #endif
 
 namespace platform {
@@ -19,6 +21,20 @@ XHandles XHandlesOf(SDL_Window* window) {
   (void)window;
 #endif
   return handles;
+}
+
+int WaitForDisplayInput(const XHandles& handles, int timeoutMs) {
+#ifdef VORTALINE_HAVE_X11
+  if (!handles.Usable()) return -1;
+  auto* display = static_cast<Display*>(handles.display);
+  if (XEventsQueued(display, QueuedAfterFlush) > 0) return 1;
+  pollfd input{ConnectionNumber(display), POLLIN, 0};
+  return poll(&input, 1, timeoutMs) == 0 ? 0 : 1;
+#else
+  (void)handles;
+  (void)timeoutMs;
+  return -1;
+#endif
 }
 
 }  // namespace platform

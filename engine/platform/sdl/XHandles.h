@@ -14,4 +14,9 @@ struct XHandles {
 // The window's X handles; none where it is no X11 window or the build has no X library.
 XHandles XHandlesOf(SDL_Window* window);
 
+// Waits at most timeoutMs until the display connection has something to read, Xlib holds events
+// not yet taken, or a signal comes: 1 then, 0 once the time has passed, -1 at once where there is
+// no X display to wait on.
+int WaitForDisplayInput(const XHandles& handles, int timeoutMs);
+
 }  // namespace platform
