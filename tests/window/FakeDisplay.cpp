@@ -131,6 +131,10 @@ pid_t StartGame(const char* game, const char* data, const std::string& dir, int 
     setenv("XDG_DATA_HOME", (dir + "/home/share").c_str(), 1);
     setenv("VORTALINE_DATA", data, 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    // As display.sh gives every other game: without a session-bus address, SDL's start forks a
+    // bus launcher, and in the sanitized build that child can block for ever in the allocator's
+    // lock, held at the fork by the game's font thread, before the game ever connects.
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/session-bus", 1);
     execl(game, game, static_cast<char*>(nullptr));
     _exit(121);
   }

@@ -8,7 +8,7 @@
 //   screen_watch watch SECONDS FROM TO [options]       (the same as --least SECONDS)
 //   screen_watch settle [--from F.ppm] [--out O.ppm] [--limit SECONDS]
 //   screen_watch check RECT REF.ppm [REFRECT] [--limit SECONDS]
-//   screen_watch first COLOUR RECT REF.ppm [--wrong PREFIX]
+//   screen_watch first COLOUR RECT REF.ppm [--wrong PREFIX] [--limit SECONDS]
 //   screen_watch grab OUT.ppm
 //   screen_watch expose
 //   screen_watch desk COLOUR
@@ -37,7 +37,8 @@
 // when every changed picture until the window's own picture was the bare desktop, or RECT like
 // that picture with the desktop bare around it. Where REF (RECT's size) is, the watch ends once
 // RECT resembles it; where it is not, the window's picture is the last one it shows alone, before
-// anything shows beside it (the intro's hand-over), and is kept there for later starts.
+// anything shows beside it (the intro's hand-over), and is kept there for later starts. Like
+// `watch`, it fails a start it could not watch closely enough.
 // Every wait is bounded by --limit (60 s unless told); past it the command fails saying what
 // never came.
 #include <X11/Xlib.h>
@@ -687,10 +688,11 @@ int First(int argc, char** argv) {
   Rect rect;
   char* end = nullptr;
   const unsigned long desk = argc >= 5 ? std::strtoul(argv[2], &end, 16) : 0;
-  if (argc < 5 || !end || *end || desk > 0xFFFFFF || !ParseRect(argv[3], rect))
-    return Fail("first COLOUR RECT REF.ppm [--wrong PREFIX]");
+  Options options;
+  if (argc < 5 || !end || *end || desk > 0xFFFFFF || !ParseRect(argv[3], rect) || !options.Parse(argc, argv, 5))
+    return Fail("first COLOUR RECT REF.ppm [--wrong PREFIX] [--limit S]");
   const std::string referencePath = argv[4];
-  const std::string wrong = argc >= 7 && std::string(argv[5]) == "--wrong" ? argv[6] : "";
+  const std::string& wrong = options.wrong;
   Picture given;
   const bool known = access(referencePath.c_str(), F_OK) == 0;
   if (known && (!ReadPpm(referencePath, given) || given.width != rect.w || given.height != rect.h))
@@ -705,8 +707,6 @@ int First(int argc, char** argv) {
   XSetWindowBackground(display, DefaultRootWindow(display), desk);
   XClearWindow(display, DefaultRootWindow(display));
   XSync(display, False);
-  // One bound for each wait, generous for a loaded machine: a start that goes well takes seconds.
-  constexpr double kBoundSeconds = 40;
   const auto bare = [desk](const Picture& p) {
     return std::all_of(p.pixels.begin(), p.pixels.end(), [desk](uint32_t px) { return px == desk; });
   };
@@ -716,7 +716,7 @@ int First(int argc, char** argv) {
     if (!grabber.Grab()) return Fail("a grab failed");
     grabber.TakeIfChanged(current);
     if (bare(current)) break;
-    if (std::chrono::duration<double>(Clock::now() - start).count() > kBoundSeconds)
+    if (Seconds(Clock::now() - start) >= options.limit)
       return Fail("the screen never showed the bare desktop");
     usleep(1000);
   }
@@ -726,17 +726,17 @@ int First(int argc, char** argv) {
   constexpr size_t kMaxKept = 100;
   const Rect whole{0, 0, rect.w, rect.h};
   std::vector<Appearing> kept;
-  long grabs = 1, changes = 0, barePictures = 0;
+  long changes = 0, barePictures = 0;
   bool ended = false;
   size_t last = kMaxKept;  // the last picture of the window alone, none yet
-  double longestGapMs = 0, lastGrab = 0, elapsed = 0;
+  double elapsed = 0;
+  Pace pace;
   const auto start = Clock::now();
-  while (!ended && kept.size() < kMaxKept &&
-         (elapsed = std::chrono::duration<double>(Clock::now() - start).count()) < kBoundSeconds) {
+  pace.Note(start);
+  while (!ended && kept.size() < kMaxKept && (elapsed = Seconds(Clock::now() - start)) < options.limit) {
+    const auto asked = Clock::now();
     if (!grabber.Grab()) return Fail("a grab failed");
-    ++grabs;
-    longestGapMs = std::max(longestGapMs, (elapsed - lastGrab) * 1000);
-    lastGrab = elapsed;
+    pace.Note(Clock::now(), asked);
     if (!grabber.TakeIfChanged(current)) continue;
     ++changes;
     if (bare(current)) {
@@ -757,9 +757,13 @@ int First(int argc, char** argv) {
     kept.push_back(std::move(seen));
     if (!kept.back().outside) last = kept.size() - 1;
   }
-  std::printf("%ld grabs in %.2f s (%.0f a second, at most %.0f ms apart), %ld changed pictures: %ld bare, %zu of "
-              "the window\n",
-              grabs, elapsed, grabs / std::max(elapsed, 1e-3), longestGapMs, changes, barePictures, kept.size());
+  std::printf("%s, %ld changed pictures: %ld bare, %zu of the window\n", pace.Say(elapsed).c_str(), changes,
+              barePictures, kept.size());
+  const bool coarse = pace.Blind(elapsed) > kMostBlind;
+  if (coarse)
+    std::printf("watched too coarsely to pass: a %.0f ms picture would be missed with a %.0f%% chance, more than "
+                "%.0f%%\n",
+                kFrameMs, pace.Blind(elapsed) * 100, kMostBlind * 100);
   if (!ended) {
     std::printf("the window's picture never stood whole (%zu pictures of it in %.0f s)\n", kept.size(), elapsed);
     return 1;
@@ -789,7 +793,7 @@ int First(int argc, char** argv) {
     if (!wrong.empty()) WritePpm(k.rect, wrong + std::to_string(wrongPictures) + ".ppm");
   }
   std::printf("%ld wrong pictures before the window's own\n", wrongPictures);
-  return wrongPictures == 0 ? 0 : 1;
+  return wrongPictures == 0 && !coarse ? 0 : 1;
 }
 
 }  // namespace

@@ -284,26 +284,48 @@ settle_screen() {
   screen_watch settle "$@" || give_up "the screen did not settle"
 }
 
+# start_watch LOG WATCH-ARGS...: starts the screen watch ($watch) on the private display within
+# the one limit, its words in LOG, and waits until it says "watching"; leaves it in $wpid. When it
+# ends first, leaves all it said in $said and returns 1.
+start_watch() {
+  local log=$1
+  shift
+  DISPLAY=$disp spawn "$watch" "$@" --limit "$WAIT_LIMIT" >"$log" 2>&1
+  wpid=$spawned_pid
+  watching() { grep -q '^watching$' "$log"; }
+  wait_for -p "$wpid" "first picture of the watch" watching && return 0
+  reap "$wpid"
+  said=$(cat "$log")
+  return 1
+}
+
+# end_watch LOG: waits until the watch ($wpid) ends, and returns its verdict: its last line in
+# $said when it passed, all it said when it did not.
+end_watch() {
+  # Past the watch's own limit, so that a change that is never over is told by the watch itself.
+  local deadline=$((SECONDS + WAIT_LIMIT + 10))
+  wait_end "$wpid" "the watch"
+  if [ "$code" -eq 0 ]; then
+    said=$(tail -n 1 "$1")
+    return 0
+  fi
+  said=$(cat "$1")
+  return 1
+}
+
 # watch_switch [--to REF.ppm REFRECT] FROM TO WIDTH HEIGHT XDOTOOL-ARGS...: watches the screen
 # while xdotool does what it is told, from the moment the screen shows FROM, until the change is
 # over: the game's window is WIDTH x HEIGHT and the screen has then stood still. TO's reference
 # is REF's REFRECT area (--to), or else the last picture. Leaves the watch's verdict in $said; on
 # a wrong picture (or one it could not watch closely enough) all it said, and returns 1.
 watch_switch() {
-  local to=() wpid rc
+  local to=()
   [ "$1" = --to ] && { to=(--to "$2" "$3"); shift 3; }
   local from=$1 target=$2 width=$3 height=$4
   shift 4
   rm -f "$dir/switched" "$dir"/wrong*.ppm
-  DISPLAY=$disp spawn "$watch" watch "$from" "$target" "${to[@]}" --until "$dir/switched" --limit "$WAIT_LIMIT" \
-    --wrong "$dir/wrong" >"$dir/watch.log" 2>&1
-  wpid=$spawned_pid
-  watching() { grep -q '^watching$' "$dir/watch.log"; }
-  if ! wait_for -p "$wpid" "first picture of the watch" watching; then
-    reap "$wpid"
-    said=$(cat "$dir/watch.log")
+  start_watch "$dir/watch.log" watch "$from" "$target" "${to[@]}" --until "$dir/switched" --wrong "$dir/wrong" ||
     return 1
-  fi
   x "$@"
   if ! wait_geometry "$width" "$height"; then
     stop "$wpid"
@@ -311,14 +333,7 @@ watch_switch() {
     return 1
   fi
   touch "$dir/switched"
-  # Past the watch's own limit, so that a change that is never over is told by the watch itself.
-  local deadline=$((SECONDS + WAIT_LIMIT + 10))
-  wait_end "$wpid" "the watch"
-  rc=$code
-  said=$(tail -n 1 "$dir/watch.log")
-  [ $rc -eq 0 ] && return 0
-  said=$(cat "$dir/watch.log")
-  return 1
+  end_watch "$dir/watch.log"
 }
 
 # stop_display: ends the game at once, then the window manager and the server.
@@ -327,32 +342,4 @@ stop_display() {
   gpid=""
   wmpid=""
   xpid=""
-}
-
-# For scripts written against the two libraries this one replaces (xvfb.sh, game_on_screen.sh).
-# start_game_display DATA: prepare_test, then a 1024 x 768 display.
-start_game_display() {
-  prepare_test "the real game" "$1"
-  start_xvfb 1024x768x24 "$dir/xvfb.log" || exit 1
-}
-# prepare_watch WHAT DATA: prepare_test with the tools a watched test needs.
-prepare_watch() {
-  prepare_test "$1" "$2" xdotool xprop openbox
-}
-# watch_while SECONDS FROM TO XDOTOOL-ARGS...: watches at least SECONDS while xdotool acts, then
-# until the screen stands still; prints the watch's last line, or all it said and returns 1.
-watch_while() {
-  local seconds=$1 from=$2 target=$3 wpid
-  shift 3
-  rm -f "$dir"/wrong*.ppm
-  DISPLAY=$disp spawn "$watch" watch "$from" "$target" --least "$seconds" --limit "$WAIT_LIMIT" \
-    --wrong "$dir/wrong" >"$dir/watch.log" 2>&1
-  wpid=$spawned_pid
-  watching() { grep -q '^watching$' "$dir/watch.log"; }
-  wait_for -p "$wpid" "first picture of the watch" watching || { reap "$wpid"; cat "$dir/watch.log"; return 1; }
-  x "$@"
-  wait_end "$wpid" "the watch"
-  [ "$code" -eq 0 ] && { tail -n 1 "$dir/watch.log"; return 0; }
-  cat "$dir/watch.log"
-  return 1
 }

@@ -10,7 +10,7 @@ data=$2
 watch=$3
 runs=${4:-5}
 . "$(dirname "$0")/display.sh"
-prepare_watch "the first frame on a real X display" "$data"
+prepare_test "the first frame on a real X display" "$data" xdotool xprop openbox
 W=1024
 H=768
 intro=400x400+$(((W - 400) / 2))+$(((H - 400) / 2))
@@ -27,23 +27,17 @@ for wm in none openbox; do
     # the later ones end as it shows. A log of its own for each start, so no "watching" of the
     # start before is read.
     log=$dir/watch-$wm-$run.log
-    DISPLAY=$disp spawn timeout $((2 * WAIT_LIMIT)) "$watch" first $desk "$intro" "$dir/intro-$wm.ppm" \
-      --wrong "$dir/wrong-$wm-$run-" >"$log" 2>&1
-    wpid=$spawned_pid
-    watching() { grep -q '^watching$' "$log"; }
-    if ! wait_for -p "$wpid" "bare desktop for the watch" watching; then
-      reap "$wpid"
+    if ! start_watch "$log" first $desk "$intro" "$dir/intro-$wm.ppm" --wrong "$dir/wrong-$wm-$run-"; then
       echo "$case: the watch ended with $code before it watched:"
-      cat "$log"
+      echo "$said"
       exit 1
     fi
     start_game "$game" "$dir/home" "$dir/game.log" || exit 1
-    wait_end "$wpid" "the watch"
-    if [ "$code" -eq 0 ]; then
+    if end_watch "$log"; then
       echo "$case: $(tail -n 2 "$log" | head -n 1)"
     else
       echo "$case:"
-      cat "$log"
+      echo "$said"
       bad=1
     fi
     stop "$gpid"
