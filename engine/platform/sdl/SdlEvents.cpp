@@ -172,8 +172,9 @@ bool SdlEvents::Translate(const SDL_Event& sdl, std::deque<Event>& queue) {
       break;
     }
     case SDL_MOUSEMOTION:
-      // SDL's copy of the leave's point, made before its leave: told by the leave, if at all.
-      if (leavePending && sdl.motion.x == leaveX && sdl.motion.y == leaveY) break;
+      // SDL's copy of the leave's point, made before its leave and held inside the size SDL last
+      // asked for, which after a switch is not the window's: told by the leave, if at all.
+      if (leavePending) break;
       QueuePointer(Event::MouseMove, sdl.motion.x, sdl.motion.y, queue);
       break;
     case SDL_MOUSEBUTTONDOWN:

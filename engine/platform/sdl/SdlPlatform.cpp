@@ -470,6 +470,10 @@ bool SdlPlatform::EnterFullScreen() {
     // Without a cover, what the window grows by is painted black by the X server at once, not
     // left showing the old picture or a window manager's frame until the first scaled present.
     if (!covered) SetBackgroundColour(handles, 0);
+    // SDL puts the pointer back at its old place in the window as the switch ends, though the
+    // window then stands elsewhere, unless it has seen the pointer leave: the cover's leave is
+    // read before the switch.
+    Pump();
     // The window covers the display by its own geometry, which needs no window manager; the
     // full-screen state then asks one, where there is one, to put it above its panels.
     SDL_SetWindowPosition(window, display.x, display.y);
