@@ -94,7 +94,7 @@ int OWindow::Run() {
       pointerMoved = false;
       int x = 0, y = 0;
       GetMousePos(x, y);
-      OnMouseMove(x & 0xFFFF, y & 0xFFFF);
+      MoveTo(x & 0xFFFF, y & 0xFFFF);
       continue;
     }
     // Wait only for what is left of the interval, so a slow present delays a tick by no more
@@ -255,21 +255,26 @@ void OWindow::HandleEvent(const platform::Event& event) {
       if (event.vk == VK_MENU) OnKeyUp(VK_MENU, GetModifiers());
       break;
     case Event::MouseMove:
-      OnMouseMove(x, y);
+      MoveTo(x, y);
       break;
     case Event::LButtonDown:
+      buttonsHeld |= 1;
       OnLButtonDown(x, y);
       break;
     case Event::LButtonUp:
+      buttonsHeld &= ~1;
       OnLButtonUp(x, y);
       break;
     case Event::LButtonDblClk:
+      buttonsHeld |= 1;
       OnLButtonDblClk(x, y);
       break;
     case Event::RButtonDown:
+      buttonsHeld |= 2;
       OnRButtonDown(x, y);
       break;
     case Event::RButtonUp:
+      buttonsHeld &= ~2;
       OnRButtonUp(x, y);
       break;
     case Event::CloseRequest:
@@ -277,6 +282,15 @@ void OWindow::HandleEvent(const platform::Event& event) {
       DestroyWindow();
       break;
   }
+}
+
+void OWindow::MoveTo(int x, int y) {
+  // A point outside the client shows none of the screens' controls, though a box may reach past
+  // the edge (the close tab's last pixels stand past the window's, and in full screen the bands
+  // beside the picture show black). Unless a press holds the pointer, whose drag follows it
+  // anywhere, the screens are told of the farthest point a move can name.
+  if (!buttonsHeld && (x >= clientWidth || y >= clientHeight)) x = y = 0xFFFF;
+  OnMouseMove(x, y);
 }
 
 void ReportError(const char* format, ...) {

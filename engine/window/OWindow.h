@@ -98,6 +98,9 @@ class OWindow {
   bool created = false;
   bool pointerMoved = false;  // a full-screen switch or a restore asks for the hover looks to be checked
   bool minimised = false;     // the last size reported was none
+  int buttonsHeld = 0;        // 1 left, 2 right: pressed in the window and not yet released
+  // Hands a move to the screens; x and y as they travel, 16-bit words.
+  void MoveTo(int x, int y);
 };
 
 // A modal message box from a printf format, cut to 1023 characters, under the caption set below.

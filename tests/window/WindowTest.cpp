@@ -231,7 +231,8 @@ TEST_F(WindowTest, AFullScreenSwitchReportsWhereThePointerNowIs) {
     }
   };
   RunFor(80);
-  EXPECT_EQ(window.log, (std::vector<std::string>{"move 123,45", "move 65531,700"}));
+  // A pointer outside the client is over none of its controls: it is told as nowhere.
+  EXPECT_EQ(window.log, (std::vector<std::string>{"move 123,45", "move 65535,65535"}));
 }
 
 // A minimised window misses the pointer's moves; restored, it reports where the pointer is. A
@@ -243,11 +244,11 @@ TEST_F(WindowTest, ARestoreReportsWhereThePointerNowIs) {
   host.PushAt(host.NowMs() + 10, restored);
   host.PushAt(host.NowMs() + 20, minimised);
   window.onTick = [&](RecordingWindow& w, int) {
-    if (w.ticks.size() == 3) host.cursorX = 810, host.cursorY = 20;
+    if (w.ticks.size() == 3) host.cursorX = 610, host.cursorY = 20;
   };
   host.PushAt(host.NowMs() + 50, restored);
   RunFor(80);
-  EXPECT_EQ(window.log, (std::vector<std::string>{"move 810,20"}));
+  EXPECT_EQ(window.log, (std::vector<std::string>{"move 610,20"}));
 }
 
 TEST_F(WindowTest, NoTickWhileInputWaits) {
@@ -299,11 +300,23 @@ TEST_F(WindowTest, MessageSwitchTable) {
       {Ev(Event::SysKeyDown, 'X'), 4, {}},  // Alt+X reaches nothing
       {Ev(Event::SysKeyDown, 0x79), 0, {}},  // F10 neither
       {Ev(Event::MouseMove, 10, 20), 0, {"move 10,20"}},
-      {Ev(Event::MouseMove, -1, -2), 0, {"move 65535,65534"}},  // unsigned words
+      {Ev(Event::MouseMove, 799, 599), 0, {"move 799,599"}},
+      // Outside the client, with no button held, the pointer is over nothing the window shows,
+      // though a control's box may reach past the edge: it is told as nowhere.
+      {Ev(Event::MouseMove, 803, 10), 0, {"move 65535,65535"}},
+      {Ev(Event::MouseMove, 10, 600), 0, {"move 65535,65535"}},
+      {Ev(Event::MouseMove, -1, -2), 0, {"move 65535,65535"}},
       {Ev(Event::LButtonDown, 5, 6), 0, {"down 5,6"}},
+      // A drag follows the pointer anywhere, its point in unsigned words.
+      {Ev(Event::MouseMove, -1, -2), 0, {"move 65535,65534"}},
+      {Ev(Event::MouseMove, 803, 10), 0, {"move 803,10"}},
       {Ev(Event::LButtonDblClk, 5, 6), 0, {"dbl 5,6"}},
       {Ev(Event::LButtonUp, 5, 6), 0, {"up 5,6"}},
+      {Ev(Event::MouseMove, 803, 10), 0, {"move 65535,65535"}},
       {Ev(Event::RButtonDown, 5, 6), 0, {"rdown"}},
+      {Ev(Event::MouseMove, 803, 10), 0, {"move 803,10"}},
+      {Ev(Event::RButtonUp, 5, 6), 0, {}},
+      {Ev(Event::MouseMove, 803, 10), 0, {"move 65535,65535"}},
       {Ev(Event::Paint), 0, {"paint"}},
       {Ev(Event::Shown), 0, {"paint"}},
   };

@@ -4,12 +4,18 @@
 # over the desktop or the scaled picture with every pixel beside it black, as it stays after
 # presents of parts of the picture and after an expose, and leaving full screen gives the window
 # back whole, the X server holding nothing more for the game. The desktop has a colour of its
-# own, so that a black screen around the window is told from it. Each change is watched until it is over, as closely as the screen can be grabbed.
+# own, so that a black screen around the window is told from it. Each change is watched until it
+# is over, as closely as the screen can be grabbed. Every game starts from a save whose board
+# holds a ball in each cell of its top row and none elsewhere: where the tab's place in the
+# window falls on the scaled picture there is a ball, which a point mapped by the wrong geometry
+# would light, and under the pointer resting on the tab none, whose own hover would keep the
+# screen changing.
 # Exit 77 (reported by CTest as skipped, with this message) when a tool it needs is missing.
 set -u
 game=$1
 data=$2
 watch=$3
+datatool=$4
 . "$(dirname "$0")/display.sh"
 prepare_test "the full screen on a real X display" "$data" xdotool xprop openbox xrestop
 # look STEP RECT REF.ppm [REFRECT]: waits until the screen shows RECT as REF (REF's REFRECT
@@ -34,6 +40,25 @@ freed() {
 # pixels long, for a client $4 pixels long.
 at() { echo $(($2 + $1 * $3 / $4)); }
 desk=2E6A8C
+# save HOME: the save described above, in HOME's data folder.
+save() {
+  local i j field=""
+  for ((i = 0; i < 12; i++)); do
+    for ((j = 0; j < 12; j++)); do
+      # Three colours in turn: no line of one colour stands in the row.
+      if [ $j = 0 ]; then field+="$((1 + i % 3))\\t"; else field+="0\\t"; fi
+    done
+  done
+  mkdir -p "$1/share/vortaline"
+  printf '%s\n' 'Game = {' '	Chains = {' '		Size=0' '	}' "	Field=\"$field\"" '	Options = {' \
+    '		Autosave=1' '		FullScreen=0' '		GameKind=2' '		GameSpeed=2' '		Level=0' '		Paused=0' \
+    '		PlayerName=""' '		Preview0=1' '		Preview1=2' '		Preview2=3' '		Preview3=0' '		Preview4=0' \
+    '		Preview5=0' '		Preview6=0' '		Preview7=0' '		Preview8=0' '		Preview9=0' '		Score=0' '		Sound=0' \
+    '		add_number=3' '		board_size=12' '		cur_tries=1' '	}' '	Scores = {' '		Table=""' '	}' '}' \
+    >"$dir/save.txt"
+  bounded "$datatool" encode main "$dir/save.txt" "$1/share/vortaline/Vortal.dat" >/dev/null ||
+    give_up "the save could not be encoded"
+}
 bad=0
 for screen in 1920x1080 1280x1024 1680x1050; do
   W=${screen%x*}
@@ -59,6 +84,7 @@ for screen in 1920x1080 1280x1024 1680x1050; do
     start_wm $wm || exit 1
     screen_watch desk $desk || exit 1
     x mousemove 0 0
+    save "$dir/home-$screen-$wm"
     start_game "$game" "$dir/home-$screen-$wm" "$dir/game.log" || exit 1
     x key Escape
     wait_geometry 800 600 || { fail "no game screen"; continue; }

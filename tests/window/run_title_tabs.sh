@@ -9,7 +9,7 @@ set -u
 game=$1
 data=$2
 . "$(dirname "$0")/display.sh"
-prepare_test "the title tabs' clicks" "$data" xdotool import compare
+prepare_test "the title tabs' clicks" "$data" xdotool import compare openbox xprop
 start_xvfb 1024x768x24 || exit 1
 fail() { echo "$1"; cat "$dir/out.log"; exit 1; }
 # The game screen stands centred on the 1024 x 768 screen, and the help tab's centre is at x 701
@@ -20,7 +20,9 @@ where() { x getwindowgeometry --shell "$window" | grep -E '^(X|Y)=' | tr '\n' ' 
 at() { why=$(where); [ "$why" = "X=$1 Y=$2 " ]; }
 # The middle of the board, which the help box covers; and the help tab's face.
 shot() { DISPLAY=$disp bounded import -window root -crop 400x300+$((gameX + 200))+$((gameY + 150)) "$1"; }
-tab() { DISPLAY=$disp bounded import -window root -crop 30x28+$((gameX + helpX - 15))+$((gameY + 2)) "$1"; }
+tab() { face "$1" "$helpX"; }
+# face OUT X: the window's title strip around its x X (within the window), into OUT.
+face() { DISPLAY=$disp bounded import -window root -crop 24x28+$((gameX + $2 - 12))+$((gameY + 2)) "$1"; }
 changed() { bounded compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
 # help_open: over half the board's middle differs from before.png (how much in $why).
 help_open() {
@@ -32,7 +34,39 @@ help_closed() { ! help_open; }
 # tab_is LOOK: the help tab's face is the one in LOOK.png, or (! tab_is) it is not.
 tab_is() { tab "$dir/tab.png"; why="$(changed "$dir/$1.png" "$dir/tab.png") pixels unlike $1"; [ "${why%% *}" = 0 ]; }
 tab_is_not() { ! tab_is "$1"; }
+# face_is OUT X LOOK: the strip around x X shows what LOOK.png holds.
+face_is() { face "$dir/face.png" "$1"; why="$(changed "$dir/$2.png" "$dir/face.png") pixels unlike $2"; [ "${why%% *}" = 0 ]; }
+face_is_not() { ! face_is "$@"; }
+# leave_checks: the pointer leaves the window from the help tab across the top edge, and from the
+# close tab across the right edge, twice each: to a point clear of everything, and to a point
+# still inside the tab's box, whose last pixels stand past the window's edge. Each tab lights
+# first, and must go dark once the pointer has left.
+closeX=788
+leave_checks() {
+  local tabX edge out
+  for out in far near; do
+    for edge in top right; do
+      if [ $edge = top ]; then
+        tabX=$helpX
+        [ $out = far ] && to="$((gameX + helpX)) $((gameY - 20))" || to="$((gameX + helpX)) $((gameY - 1))"
+      else
+        tabX=$closeX
+        [ $out = far ] && to="$((gameX + 830)) $((gameY + 14))" || to="$((gameX + 803)) $((gameY + 14))"
+      fi
+      x mousemove $((gameX + 400)) $((gameY + 300))
+      wait_for "tab at $tabX dark with the pointer on the board" face_is "$tabX" dark$tabX || fail "the game ended:"
+      x mousemove $((gameX + tabX)) $((gameY + 14))
+      wait_for "tab at $tabX lit under the pointer" face_is_not "$tabX" dark$tabX || fail "the game ended:"
+      # shellcheck disable=SC2086
+      x mousemove $to
+      wait_for "tab at $tabX dark once the pointer left the window across the $edge edge ($out)" \
+        face_is "$tabX" dark$tabX || fail "$wm: the game ended:"
+      echo "$wm: the tab at $tabX went dark as the pointer left across the $edge edge ($out)"
+    done
+  done
+}
 
+wm=none
 start_game "$game" "$dir/home" "$dir/out.log" || exit 1
 # The pointer rests where the tab will stand, off the intro's smaller window.
 x mousemove $((gameX + helpX)) $((gameY + 8))
@@ -74,5 +108,22 @@ wait_for "help tab lit again under the pointer" tab_is lit || fail "the game end
 at $gameX $gameY || fail "a press on the help tab dragged the window to $(where):"
 help_closed || fail "a press on the help tab released off it opened the help ($why):"
 echo "a press on the help tab followed by a move dragged nothing"
-stop "$gpid"
-gpid=""
+
+# Dark faces of the two tabs, taken with the pointer on the board.
+x mousemove $((gameX + 400)) $((gameY + 300))
+wait_for "help tab dark with the pointer on the board" tab_is dark || fail "the game ended:"
+face "$dir/dark$helpX.png" "$helpX"
+face "$dir/dark$closeX.png" "$closeX"
+leave_checks
+stop_display
+
+# The same under a window manager, which puts the window in a frame of its own.
+wm=openbox
+start_xvfb 1024x768x24 || exit 1
+start_wm openbox || exit 1
+start_game "$game" "$dir/home-openbox" "$dir/out.log" || exit 1
+wait_geometry 800 600 || fail "the game ended before its game screen came under openbox:"
+eval "$(x getwindowgeometry --shell "$window" | grep -E '^(X|Y)=')"
+gameX=$X gameY=$Y
+leave_checks
+stop_display

@@ -95,6 +95,7 @@ bool SdlPlatform::CreateWindow(const char* title, int width, int height, int bac
     return false;
   }
   handles = XHandlesOf(window);
+  if (handles.Usable()) events.FollowX(handles.window, width, height);
   SetWindowIcons(window, handles, icons, 2);
   SDL_GetWindowPosition(window, &placedX, &placedY);
   // The picture itself comes with the first show or present: the window is usually given
@@ -308,124 +309,12 @@ void SdlPlatform::DestroyWindow() {
 
 uint32_t SdlPlatform::NowMs() { return SDL_GetTicks(); }
 
-void SdlPlatform::Queue(const Event& event) {
-  // Runs of moves collapse into the last one, so a fast mouse cannot starve the ticks.
-  if (event.type == Event::MouseMove && !queue.empty() && queue.back().type == Event::MouseMove) {
-    queue.back() = event;
-    return;
-  }
-  queue.push_back(event);
-}
-
-void SdlPlatform::Translate(const SDL_Event& sdl) {
-  Event e;
-  switch (sdl.type) {
-    case SDL_QUIT:
-      e.type = Event::CloseRequest;
-      Queue(e);
-      break;
-    case SDL_WINDOWEVENT:
-      switch (sdl.window.event) {
-        case SDL_WINDOWEVENT_EXPOSED:
-          e.type = Event::Paint;
-          Queue(e);
-          TouchAll();
-          break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED:
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-          e.type = Event::Activate;
-          Queue(e);
-          break;
-        case SDL_WINDOWEVENT_MINIMIZED:
-          e.type = Event::Size;
-          Queue(e);
-          break;
-        case SDL_WINDOWEVENT_RESTORED:
-        case SDL_WINDOWEVENT_SIZE_CHANGED:
-          e.type = Event::Size;
-          e.w = fbWidth;
-          e.h = fbHeight;
-          Queue(e);
-          TouchAll();
-          break;
-        case SDL_WINDOWEVENT_CLOSE:
-          e.type = Event::CloseRequest;
-          Queue(e);
-          break;
-        default:
-          break;
-      }
-      break;
-    case SDL_KEYDOWN:
-    case SDL_KEYUP: {
-      const auto held = static_cast<SDL_Keymod>(sdl.key.keysym.mod);
-      bool down = sdl.type == SDL_KEYDOWN;
-      // Also for keys without a number of their own: most punctuation has none. A modifier
-      // pressed after a key, before that key's text arrives, types nothing and judges nothing.
-      if (down && !IsModifierKey(sdl.key.keysym.sym)) typedWith = held;
-      int vk = VirtualKeyOf(sdl.key.keysym.sym, sdl.key.keysym.scancode);
-      if (!vk) break;
-      int mods = ModifiersOf(held);
-      // Alt itself, keys under Alt and F10 are system keys, as the desktop has always sent them;
-      // keys under AltGr are ordinary keys that type characters.
-      bool system = IsSystemKey(vk, held);
-      e.type = system ? (down ? Event::SysKeyDown : Event::SysKeyUp) : (down ? Event::KeyDown : Event::KeyUp);
-      e.vk = vk;
-      Queue(e);
-      if (down && !system) {
-        if (int ch = ControlCharOf(vk, mods)) {
-          Event c;
-          c.type = Event::Char;
-          c.ch = ch;
-          Queue(c);
-        }
-      }
-      break;
-    }
-    case SDL_TEXTINPUT: {
-      if (!TextArrives(typedWith)) break;
-      for (unsigned char byte : vortaline::Utf8ToCp1252(sdl.text.text)) {
-        if (byte < 32) continue;
-        Event c;
-        c.type = Event::Char;
-        c.ch = byte;
-        Queue(c);
-      }
-      break;
-    }
-    case SDL_MOUSEMOTION:
-      e.type = Event::MouseMove;
-      e.x = sdl.motion.x;
-      e.y = sdl.motion.y;
-      ToClient(e.x, e.y);
-      Queue(e);
-      break;
-    case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP: {
-      bool down = sdl.type == SDL_MOUSEBUTTONDOWN;
-      if (sdl.button.button == SDL_BUTTON_LEFT) {
-        // The second press of a fast pair is a double-click, the third a press again.
-        e.type = down ? ((sdl.button.clicks % 2 == 0) ? Event::LButtonDblClk : Event::LButtonDown) : Event::LButtonUp;
-      } else if (sdl.button.button == SDL_BUTTON_RIGHT) {
-        e.type = down ? Event::RButtonDown : Event::RButtonUp;
-      } else {
-        break;
-      }
-      e.x = sdl.button.x;
-      e.y = sdl.button.y;
-      ToClient(e.x, e.y);
-      Queue(e);
-      break;
-    }
-    default:
-      break;
-  }
-}
-
 void SdlPlatform::Pump() {
   if (DisplayLost()) return;
+  events.SetView(fbWidth, fbHeight, isFullScreen, Scale());
   SDL_Event sdl;
-  while (SDL_PollEvent(&sdl)) Translate(sdl);
+  while (SDL_PollEvent(&sdl))
+    if (events.Translate(sdl, queue)) TouchAll();
 }
 
 bool SdlPlatform::PollEvent(Event& event) {
@@ -447,7 +336,8 @@ void SdlPlatform::WaitForEvent(int timeoutMs) {
   if (!queue.empty() || DisplayLost()) return;
   SDL_Event sdl;
   if (WaitEventTimeout(sdl, std::max(timeoutMs, 0))) {
-    Translate(sdl);
+    events.SetView(fbWidth, fbHeight, isFullScreen, Scale());
+    if (events.Translate(sdl, queue)) TouchAll();
     Pump();
   } else {
     justWaited = true;
@@ -581,6 +471,10 @@ bool SdlPlatform::EnterFullScreen() {
     // Without a cover, what the window grows by is painted black by the X server at once, not
     // left showing the old picture or a window manager's frame until the first scaled present.
     if (!covered) SetBackgroundColour(handles, 0);
+    // SDL puts the pointer back at its old place in the window as the switch ends, though the
+    // window then stands elsewhere, unless it has seen the pointer leave: the cover's leave is
+    // read before the switch.
+    Pump();
     // The window covers the display by its own geometry, which needs no window manager; the
     // full-screen state then asks one, where there is one, to put it above its panels.
     MoveThenResize(display);

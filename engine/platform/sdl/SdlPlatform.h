@@ -11,6 +11,7 @@
 #include "engine/platform/Platform.h"
 #include "engine/platform/sdl/FullScreenScale.h"
 #include "engine/platform/sdl/SdlChildren.h"
+#include "engine/platform/sdl/SdlEvents.h"
 #include "engine/platform/sdl/SdlIcons.h"
 #include "engine/platform/sdl/SdlWindowBackground.h"
 #include "engine/platform/sdl/XHandles.h"
@@ -60,8 +61,6 @@ class SdlPlatform : public Platform {
 
  private:
   void Pump();
-  void Translate(const SDL_Event& sdl);
-  void Queue(const Event& event);
   void Flush();
   void ResizeFramebuffer(int width, int height);
   // Makes the client picture at the client size when there is none yet; false when it cannot.
@@ -131,9 +130,8 @@ class SdlPlatform : public Platform {
     SDL_Rect at{0, 0, 0, 0};
     Uint32 since = 0;
   } backgroundPicture;
-  // The modifiers of the last press of a key that types: its text follows it in the queue, often
-  // after the keys were let go or another modifier was pressed.
-  SDL_Keymod typedWith = KMOD_NONE;
+  // Pointer events are mapped by the window's geometry when they were made, not the one now.
+  SdlEvents events{[this](int& x, int& y) { CursorClientPos(x, y); }};
   std::deque<Event> queue;
   ChildProcesses children;  // the error box's and the browsers' processes
 };
