@@ -513,6 +513,9 @@ void SdlPlatform::LeaveFullScreen() {
   isFullScreen = false;
   const SDL_Rect placed{placedX, placedY, fbWidth, fbHeight};
   ChangeUnderCover(shown, scaled, frame, [this, &placed](bool) {
+    // As on entering: the cover's leave read first keeps SDL from putting the pointer back at
+    // its old place in the window once the window stands elsewhere.
+    Pump();
     SDL_SetWindowFullscreen(window, 0);
     MoveThenResize(placed);
     return CoverEnd{placed};
