@@ -9,24 +9,11 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/window/ShownWindow.h"
 
 namespace {
 
 constexpr unsigned long kDesk = 0x2E6A8C, kPicture = 0xE02010;
-
-// The one viewable top-level window: without a window manager, the backend's window.
-Window ViewableWindow(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned int count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  return found;
-}
 
 }  // namespace
 
@@ -51,7 +38,7 @@ int main() {
   sdl.ShowWindow();
   Window window = 0;
   const auto start = std::chrono::steady_clock::now();
-  while (!(window = ViewableWindow(display)) && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
+  while (!(window = ShownWindow(display)) && std::chrono::steady_clock::now() - start < std::chrono::seconds(60)) {
   }
   if (!window) return std::fprintf(stderr, "the window never mapped\n"), 1;
   bool good = true;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/window/ShownWindow.h"
 
 namespace {
 
@@ -30,20 +31,6 @@ void PresentSolid(platform::SdlPlatform& sdl, int width, int height, unsigned lo
     picture[i + 2] = (colour >> 16) & 255;
   }
   sdl.Present(picture.data(), width * 3, width, height, 0, 0, width, height, 0, 0);
-}
-
-// The one shown top-level window: without a window manager, the backend's window.
-Window ShownWindow(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned int count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  return found;
 }
 
 unsigned long PixelAt(Display* display, Window window, int x, int y) {

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "engine/platform/sdl/SdlPlatform.h"
+#include "tests/window/ShownWindow.h"
 
 namespace {
 
@@ -31,20 +32,6 @@ Poll PollOf(pid_t tid) {
   if (!(file >> number >> fds >> count >> timeout) || number != "7") return Poll::Elsewhere;
   // The bound is an int: -1 for none.
   return static_cast<int>(std::stoull(timeout, nullptr, 16)) == -1 ? Poll::Unbounded : Poll::Bounded;
-}
-
-// The one shown top-level window: without a window manager, the backend's window.
-Window ShownWindow(Display* display) {
-  Window root = 0, parent = 0, *children = nullptr, found = 0;
-  unsigned int count = 0;
-  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return 0;
-  for (unsigned int i = 0; i < count; ++i) {
-    XWindowAttributes attributes;
-    if (XGetWindowAttributes(display, children[i], &attributes) && attributes.map_state == IsViewable)
-      found = children[i];
-  }
-  if (children) XFree(children);
-  return found;
 }
 
 std::string ReadAll(const std::string& path) {
