@@ -57,6 +57,20 @@ class SessionEnd : public fixtures::ProgramRun {
     out.Parse(text.c_str());
     return true;
   }
+  // The next start, past the intro, comes back in full screen.
+  void ExpectTheNextStartInFullScreen() {
+    HeadlessPlatform next;
+    next.Key(0x1B, 500);
+    bool fullAtStart = false;
+    next.onWait = [&](HeadlessPlatform& h) {
+      if (fullAtStart || !GameIsCurrent() || !h.fullScreen) return;
+      fullAtStart = true;
+      h.Key(0x1B, 10);
+    };
+    next.SetIdleCloseMs(20000);
+    EXPECT_EQ(VortalineMain(next), 0);
+    EXPECT_TRUE(fullAtStart) << "the next start stayed in a window";
+  }
   // The records of the saved table, as "name score" lines.
   std::vector<std::string> SavedRecords() const {
     vortaline::OConfig save;
@@ -384,17 +398,7 @@ TEST_F(SessionEnd, EveryEndInFullScreenSavesItAndTheNextStartReturnsToIt) {
       ASSERT_TRUE(ReadSave(save));
       EXPECT_EQ(save.GetInt("Game.Options.FullScreen", -1), 1);
     }
-    HeadlessPlatform next;
-    next.Key(0x1B, 500);
-    bool fullAtStart = false;
-    next.onWait = [&](HeadlessPlatform& h) {
-      if (fullAtStart || !GameIsCurrent() || !h.fullScreen) return;
-      fullAtStart = true;
-      h.Key(0x1B, 10);
-    };
-    next.SetIdleCloseMs(20000);
-    EXPECT_EQ(VortalineMain(next), 0);
-    EXPECT_TRUE(fullAtStart) << "the next start stayed in a window";
+    ExpectTheNextStartInFullScreen();
   }
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
@@ -457,17 +461,7 @@ TEST_F(SessionEnd, AnEndDuringTheIntroKeepsTheSavedFullScreen) {
       ASSERT_TRUE(ReadSave(save));
       EXPECT_EQ(save.GetInt("Game.Options.FullScreen", -1), 1);
     }
-    HeadlessPlatform next;
-    next.Key(0x1B, 500);
-    bool fullAtStart = false;
-    next.onWait = [&](HeadlessPlatform& h) {
-      if (fullAtStart || !GameIsCurrent() || !h.fullScreen) return;
-      fullAtStart = true;
-      h.Key(0x1B, 10);
-    };
-    next.SetIdleCloseMs(20000);
-    EXPECT_EQ(VortalineMain(next), 0);
-    EXPECT_TRUE(fullAtStart) << "the next start stayed in a window";
+    ExpectTheNextStartInFullScreen();
   }
   for (int number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) std::signal(number, SIG_DFL);
 }
