@@ -26,22 +26,33 @@ for wm in none openbox; do
     # The first start keeps the intro's picture, as it stands until the hand-over to the game;
     # the later ones end as it shows. A log of its own for each start, so no "watching" of the
     # start before is read.
-    log=$dir/watch-$wm-$run.log
-    if ! start_watch "$log" first $desk "$intro" "$dir/intro-$wm.ppm" --wrong "$dir/wrong-$wm-$run-"; then
-      echo "$case: the watch ended with $code before it watched:"
-      echo "$said"
-      exit 1
-    fi
-    start_game "$game" "$dir/home" "$dir/game.log" || exit 1
-    if end_watch "$log"; then
-      echo "$case: $(tail -n 2 "$log" | head -n 1)"
-    else
+    # A start the watch could not follow closely enough (a watch stalled behind a busy machine)
+    # proves nothing either way: it is started again, a few times at most.
+    for try in 1 2 3 4; do
+      log=$dir/watch-$wm-$run-$try.log
+      if ! start_watch "$log" first $desk "$intro" "$dir/intro-$wm.ppm" --wrong "$dir/wrong-$wm-$run-"; then
+        echo "$case: the watch ended with $code before it watched:"
+        echo "$said"
+        exit 1
+      fi
+      start_game "$game" "$dir/home" "$dir/game.log" || exit 1
+      if end_watch "$log"; then
+        echo "$case: $(tail -n 2 "$log" | head -n 1)"
+        verdict=passed
+      else
+        verdict=failed
+        grep -q '^watched too coarsely' "$log" && grep -q '^0 wrong pictures' "$log" && verdict=coarse
+      fi
+      stop "$gpid"
+      gpid=""
+      [ $verdict = coarse ] && [ $try -lt 4 ] || break
+      echo "$case: $(grep '^watched too coarsely' "$log"); started again"
+    done
+    if [ $verdict != passed ]; then
       echo "$case:"
       echo "$said"
       bad=1
     fi
-    stop "$gpid"
-    gpid=""
   done
   stop_display
 done
